@@ -1,0 +1,71 @@
+// Key reading: the one key reader with keymap replay, macros and the special-key
+// sequences of keys without a character; macro and trigger tables; key texts;
+// the bell, sound and music requests.
+#pragma once
+#include <cstdint>
+
+// Special key bytes.
+constexpr uint8_t key_none = 0x1D;          // dropped by wait_key
+constexpr uint8_t key_macro_end = 0x1E;     // ends macro_in_progress
+constexpr uint8_t key_trigger_start = 0x1F; // a trigger sequence up to a byte <= 0x20 or >= 0x80
+constexpr uint8_t key_escape = 27;
+
+// Macros: typed patterns replaced by action texts.
+constexpr int macro_max = 256;
+extern char* macro_patterns[macro_max];
+extern char* macro_actions[macro_max];
+extern int16_t macro_count;
+extern uint8_t macro_first_keys[256]; // entry b set when some pattern begins with b
+constexpr int macro_key_buffer_size = 1024;
+extern char macro_key_buffer[macro_key_buffer_size]; // keys read while a pattern may match
+
+// Triggers: names for keys without a character. In the template '#' stands for
+// a trigger's key text and '&' for the modifier letters.
+constexpr int trigger_modifier_max = 12;
+constexpr int trigger_max = 200;
+extern char* trigger_template;                                // null when none
+extern char trigger_modifier_chars[trigger_modifier_max + 1]; // 'S' is shift
+extern char* trigger_modifier_names[trigger_modifier_max];
+extern int16_t trigger_count;
+extern char* trigger_names[trigger_max];
+extern char* trigger_keys[trigger_max];
+extern char* trigger_shift_keys[trigger_max];
+
+// Reading state.
+extern const char* pending_keymap_keys; // keymap action keys still to return; null none
+extern uint8_t macro_in_progress;
+extern uint8_t trigger_in_progress;
+// One-shot bytes, all cleared whenever wait_key returns.
+extern uint8_t discard_pending_keys; // throw away everything pending first
+extern uint8_t key_raw_mode;         // take the next key straight from the queue
+extern uint8_t key_scan_mode;        // do not wait for a key
+extern uint8_t awaiting_command_key; // the command reader waits for a command
+
+// The next key, from the main terminal's queue (0 only in scan mode when no key
+// came). Refreshes the screen once while it idles.
+uint8_t wait_key();
+// A key, or 0 after a macro's action was pushed into the queue.
+uint8_t read_key_expanding_macros();
+// Throws away the rest of a macro in progress, up to its end marker.
+void drain_key_buffer();
+
+// Index of the macro whose pattern equals pattern, -1 when none.
+int lookup_macro_pattern(const char* pattern);
+// 0; -1 when the pattern or the action is missing or empty (pattern), or when
+// all macro_max macros are in use. An existing pattern gets the new action.
+int define_macro(const char* pattern, const char* action);
+
+// Key text ("^A", "\e", "\x4a", "\[shift-F1]"...) to key bytes, and back. Each
+// writes at most size bytes including the terminator, never part of an escape
+// or a trigger sequence; false when the text was cut short to fit.
+bool printable_to_keys(char* dest, int size, const char* text);
+bool keys_to_printable(char* dest, int size, const char* keys);
+
+// Refreshes, rings the bell when ring_bell is on and discards pending keys.
+void error_bell();
+// Sound request through the current terminal when sound is active: the hook's
+// result, 1 when nothing was sent.
+int play_sound(int sound_number);
+void play_music(int music_number);
+// The background music for where the player is.
+void choose_place_music();

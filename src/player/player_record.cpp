@@ -1,0 +1,3 @@
+#include "player/player_record.h"
+
+player_record player{};
