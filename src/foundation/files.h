@@ -1,0 +1,68 @@
+// Paths, text lines, descriptor block I/O and random lines from sectioned text files.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+// Joins directory and name with '/' into dest (size 0 means 32767). The name is
+// taken alone when it begins with '~' or '/' or the directory is empty or null;
+// no second '/' is added when the directory already ends in one.
+// Returns 0; -1 when the result does not fit (dest is then empty, so that
+// opening it fails instead of opening a shortened path).
+// For the program's own names only: check names from outside with is_safe_relative_name.
+int join_path(char* dest, int size, const char* dir, const char* name);
+
+// True when a name from outside the program (a preference include, a name built
+// from the player's name) stays inside the folder it is joined to: not null or
+// empty, not beginning with '/' or '~', no ".." component, no backslash (the
+// second byte of a Shift_JIS pair is not a backslash).
+bool is_safe_relative_name(const char* name);
+
+// Results of read_text_line.
+constexpr int text_line_read = 0; // a whole line is in the buffer
+constexpr int text_line_end = 1;  // end of file or read error; the buffer is empty
+constexpr int text_line_cut = 2;  // the line did not fit and was cut
+
+// Raw bytes of one line read before conversion; longer lines are cut.
+constexpr int text_line_raw_max = 1023;
+
+// Reads one line into buffer: a UTF-8 line becomes Shift_JIS, tabs become spaces
+// to the next multiple of 8 columns, CR and other control bytes are dropped, and
+// a Shift_JIS pair is never split. A last line without a line feed is a line.
+// A line over text_line_raw_max raw bytes, or one that does not fit in size - 1
+// bytes, returns text_line_cut with the part that fits (cut at a character
+// boundary); the rest of that line is skipped, and the next call reads the next
+// line. Read every line with `while ((r = read_text_line(...)) != text_line_end)`
+// and report text_line_cut with the line number.
+int read_text_line(FILE* stream, char* buffer, int size);
+
+// Opens name with open(2) flags (created files get mode 0644). Returns the
+// descriptor, or -1 (also for a name of 1024 bytes or more).
+int open_file_fd(const char* name, int flags);
+
+// Move n bytes in pieces of 16384 bytes. Return 0 when all n moved, 1 when a
+// piece moved less than asked (or failed), -1 for a negative descriptor.
+int read_fd_block(int fd, void* buffer, size_t n);
+int write_fd_block(int fd, const void* data, size_t n);
+
+// 0 when closed, 1 when closing failed, -1 for a negative descriptor.
+int close_fd(int fd);
+
+// 0 when closed, 1 when closing failed (written data may be lost), -1 for no stream.
+int close_stream(FILE* stream);
+
+// Whether monster race race_index has the MALE (sex 'M') or FEMALE ('F') flag.
+// The race tables set this once loaded; while null no race has either flag.
+// The routine set here checks race_index itself.
+extern bool (*race_has_sex_flag)(int race_index, char sex);
+
+// Picks one line at random from the first section of file_name (in file_dir)
+// whose header "N:<selector>" matches race_index: '*' any race, 'M' or 'F' a race
+// with that flag, or the race number. The line goes to out, cut at a character
+// boundary to out_size - 1 bytes. Returns 0 with a line; -1 when the file cannot
+// be opened, no section matches or it has no line (out is then empty), or a
+// header is empty ("Error in line %d of %s!" is shown).
+int pick_random_text_line(const char* file_name, int race_index, char* out, int out_size);
+
+// As pick_random_text_line for race 0, picking again (ten picks in all) until the
+// line holds double-byte text; after ten picks the last one is the result.
+int pick_random_jp_line(const char* file_name, char* out, int out_size);
