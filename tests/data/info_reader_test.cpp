@@ -412,6 +412,18 @@ TEST_F(InfoReader, NewerTextReplacesTheCache) {
     close(fd);
 }
 
+// A new maximum from misc.txt no longer matches the cache, which is rebuilt.
+TEST_F(InfoReader, ChangedCountRebuildsTheCache) {
+    write_file(text_path(), sample_file);
+    set_mtime(text_path(), 1000000);
+    ASSERT_EQ(load(), 0);
+    prepare_info_header(&header, 12, &kind_info_codec, test_parse_line);
+    ASSERT_EQ(load(), 0);
+    EXPECT_EQ(header.record_count, 12);
+    EXPECT_STREQ(kind_name(header, 3), "torch");
+    EXPECT_EQ(read_file(raw_path()).size(), 40 + 12 * 72 + header.name_bytes + header.text_bytes);
+}
+
 TEST_F(InfoReader, Freshness) {
     write_file(text_path(), "N:1:a\n");
     write_file(raw_path(), "x");
