@@ -1,0 +1,47 @@
+#include "platform/events.h"
+#include "platform/gtk/gtk_records.h"
+
+bool gtk_platform_opened = false;
+
+bool platform_open(int* argc, char*** argv) {
+    if (!gtk_platform_opened) gtk_platform_opened = gtk_init_check(argc, argv);
+    return gtk_platform_opened;
+}
+
+void events_process_one(bool wait) {
+    if (gtk_platform_opened) gtk_main_iteration_do(wait);
+}
+
+void events_process_pending() {
+    if (!gtk_platform_opened) return;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+bool events_pending() { return gtk_platform_opened && gtk_events_pending(); }
+
+namespace {
+gboolean on_delay_over(gpointer data) {
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+void platform_delay(int milliseconds) {
+    if (!gtk_platform_opened) {
+        if (milliseconds > 0) g_usleep(gulong(milliseconds) * 1000);
+        return;
+    }
+    if (milliseconds <= 0) {
+        events_process_pending();
+        return;
+    }
+    bool over = false;
+    g_timeout_add(guint(milliseconds), on_delay_over, &over);
+    while (!over) g_main_context_iteration(nullptr, TRUE);
+}
+
+void platform_beep() {
+    if (!gtk_platform_opened) return;
+    GdkDisplay* d = gdk_display_get_default();
+    if (d) gdk_display_beep(d);
+}

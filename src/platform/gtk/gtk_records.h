@@ -1,0 +1,41 @@
+// What the GTK files of the platform share: the records behind the opaque
+// types of window.h, font.h and surface.h.
+#pragma once
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include <unordered_map>
+
+#include "platform/window.h"
+
+struct platform_window {
+    GtkWidget* window;
+    GtkWidget* box;  // the client area's column: room for a menu bar above the area
+    GtkWidget* area; // the cell grid, painted from the surface
+    cairo_surface_t* surface;
+    int width, height; // of the surface
+    window_handlers handlers;
+    window_state state;
+    bool shown;
+    guint paint_source; // pending whole-window paint from window_invalidate
+};
+
+struct platform_font {
+    PangoContext* context;
+    PangoFontDescription* description;
+    int cell_width, cell_height;
+    double x_scale; // an asked-for width squeezes or widens the glyphs
+    // Laid-out glyphs by Shift_JIS code (one byte, or lead << 8 | trail).
+    mutable std::unordered_map<unsigned, PangoLayout*> glyphs;
+};
+
+struct platform_pattern {
+    cairo_surface_t* surface;
+    cairo_pattern_t* pattern;
+};
+
+extern bool gtk_platform_opened;
+
+// Shows the surface's rectangle on screen at the next draw.
+void show_surface_rect(platform_window* w, int left, int top, int right, int bottom);

@@ -1,0 +1,169 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/gtk/gtk_records.h"
+#include "platform/surface.h"
+#include "platform/text_convert.h"
+
+namespace {
+
+bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+void set_colour(cairo_t* cr, uint32_t c) {
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         (c & 0xFF) / 255.0);
+}
+
+// The rectangle within the surface; false when nothing of it is.
+bool clipped(const platform_window* w, const pixel_rect& r, pixel_rect& out) {
+    out.left = std::max(r.left, 0);
+    out.top = std::max(r.top, 0);
+    out.right = std::min(r.right, w->width);
+    out.bottom = std::min(r.bottom, w->height);
+    return out.left < out.right && out.top < out.bottom;
+}
+
+cairo_t* begin(platform_window* w, const pixel_rect& r) {
+    cairo_t* cr = cairo_create(w->surface);
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    return cr;
+}
+
+void end(platform_window* w, cairo_t* cr, const pixel_rect& r) {
+    cairo_destroy(cr);
+    show_surface_rect(w, r.left, r.top, r.right, r.bottom);
+}
+
+PangoLayout* glyph_layout(const platform_font* f, const char* text, int n) {
+    unsigned code = n == 2 ? (unsigned(uint8_t(text[0])) << 8) | uint8_t(text[1]) : uint8_t(text[0]);
+    auto found = f->glyphs.find(code);
+    if (found != f->glyphs.end()) return found->second;
+    std::string utf8;
+    sjis_to_utf8(text, n, utf8);
+    PangoLayout* layout = pango_layout_new(f->context);
+    pango_layout_set_font_description(layout, f->description);
+    pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
+    f->glyphs.emplace(code, layout);
+    return layout;
+}
+
+} // namespace
+
+void surface_fill(platform_window* w, const pixel_rect& r, uint32_t colour) {
+    pixel_rect c;
+    if (!clipped(w, r, c)) return;
+    cairo_t* cr = begin(w, c);
+    set_colour(cr, colour);
+    cairo_paint(cr);
+    end(w, cr, c);
+}
+
+void surface_frame(platform_window* w, const pixel_rect& r, uint32_t colour) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    pixel_rect c;
+    if (!clipped(w, r, c)) return;
+    cairo_t* cr = begin(w, c);
+    set_colour(cr, colour);
+    int width = r.right - r.left, height = r.bottom - r.top;
+    cairo_rectangle(cr, r.left, r.top, width, 1);
+    cairo_rectangle(cr, r.left, r.bottom - 1, width, 1);
+    cairo_rectangle(cr, r.left, r.top, 1, height);
+    cairo_rectangle(cr, r.right - 1, r.top, 1, height);
+    cairo_fill(cr);
+    end(w, cr, c);
+}
+
+void surface_fill_pattern(platform_window* w, const pixel_rect& r, const platform_pattern* p) {
+    pixel_rect c;
+    if (!p || !clipped(w, r, c)) return;
+    cairo_t* cr = begin(w, c);
+    cairo_set_source(cr, p->pattern);
+    cairo_paint(cr);
+    end(w, cr, c);
+}
+
+void surface_invert(platform_window* w, const pixel_rect& r) {
+    pixel_rect c;
+    if (!clipped(w, r, c)) return;
+    cairo_t* cr = begin(w, c);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    end(w, cr, c);
+}
+
+void surface_text(platform_window* w, const platform_font* font, int x, int y,
+                  const pixel_rect& clip, uint32_t colour, const uint32_t* background,
+                  const char* text, int length, int advance) {
+    pixel_rect c;
+    if (!clipped(w, clip, c)) return;
+    cairo_t* cr = begin(w, c);
+    if (background) {
+        set_colour(cr, *background);
+        cairo_paint(cr);
+    }
+    if (font) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+        set_colour(cr, colour);
+        for (int i = 0; i < length;) {
+            unsigned char b = text[i];
+            int n = is_lead(b) ? 2 : 1;
+            if (n == 2 && i + 1 >= length) break; // half a pair stays blank
+            if (b > 0x20 && b != 0x7F) {
+                PangoLayout* layout = glyph_layout(font, text + i, n);
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                if (font->x_scale != 1.0) cairo_scale(cr, font->x_scale, 1.0);
+                cairo_move_to(cr, 0, 0);
+                pango_cairo_show_layout(cr, layout);
+                cairo_restore(cr);
+            }
+            x += advance * n;
+            i += n;
+        }
+    }
+    end(w, cr, c);
+}
+
+uint32_t surface_pixel(const platform_window* w, int x, int y) {
+    if (x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
+    cairo_surface_flush(w->surface);
+    const unsigned char* data = cairo_image_surface_get_data(w->surface);
+    int stride = cairo_image_surface_get_stride(w->surface);
+    uint32_t p;
+    std::memcpy(&p, data + y * stride + x * 4, 4);
+    return p & 0xFFFFFF;
+}
+
+bool surface_save_png(const platform_window* w, const char* path) {
+    return cairo_surface_write_to_png(w->surface, path) == CAIRO_STATUS_SUCCESS;
+}
+
+platform_pattern* pattern_create(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height; y++)
+        std::memcpy(data + y * stride, pixels + y * width, size_t(width) * 4);
+    cairo_surface_mark_dirty(s);
+    auto* p = new platform_pattern{s, cairo_pattern_create_for_surface(s)};
+    cairo_pattern_set_extend(p->pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(p->pattern, CAIRO_FILTER_NEAREST);
+    return p;
+}
+
+void pattern_destroy(platform_pattern* p) {
+    if (!p) return;
+    cairo_pattern_destroy(p->pattern);
+    cairo_surface_destroy(p->surface);
+    delete p;
+}

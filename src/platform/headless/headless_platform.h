@@ -1,0 +1,84 @@
+// The headless platform: windows, fonts and surfaces in memory, so that the
+// front end runs without a display. Tests read these records and post the
+// events a user would cause.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+struct platform_window {
+    window_kind kind;
+    std::string title;
+    int x, y;
+    int width, height; // client area and surface
+    int min_width, min_height;
+    std::vector<uint32_t> pixels; // width x height, row by row
+    window_handlers handlers;
+    window_state state;
+    bool shown;
+    bool keep_above;
+    platform_window* behind; // last window_place_behind target
+    int raised;              // window_raise calls
+    bool paint_pending;      // window_invalidate not yet delivered
+};
+
+// Glyphs are solid boxes: a character fills its cell (one or two advances by
+// the font's height) but for a one-pixel border, in the text colour.
+struct platform_font {
+    font_description description;
+    int cell_width, cell_height;
+};
+
+struct platform_pattern {
+    int width, height;
+    std::vector<uint32_t> pixels;
+};
+
+enum headless_draw_kind : int {
+    headless_draw_fill,
+    headless_draw_frame,
+    headless_draw_pattern,
+    headless_draw_invert,
+    headless_draw_text,
+};
+
+// One drawing call, as it was asked for.
+struct headless_draw {
+    headless_draw_kind kind;
+    const platform_window* window;
+    pixel_rect rect; // the fill, frame or clip rectangle
+    int x, y;        // text origin
+    uint32_t colour;
+    bool opaque; // text filled its clip with background
+    uint32_t background;
+    std::string text; // the Shift_JIS bytes
+    int advance;
+    const platform_font* font;
+};
+
+struct headless_message_box {
+    const platform_window* owner;
+    std::string caption, text;
+};
+
+extern std::vector<headless_draw> headless_draws;
+extern std::vector<headless_message_box> headless_message_boxes;
+extern int headless_beeps;
+extern long headless_delayed_ms;  // sum of platform_delay times
+extern int headless_idle_waits;   // waits for an event with none to come
+extern int headless_windows_open; // made and not yet destroyed
+// window_create fails while this is above 0, counting it down.
+extern int headless_failing_windows;
+// font_create fails for this face (Shift_JIS), unless empty.
+extern std::string headless_missing_face;
+
+// Queue a user's resize (or minimise, maximise) of the window; delivered by
+// event processing as the toolkit would.
+void headless_post_resize(platform_window* w, int width, int height, window_state state);
+void headless_post_close(platform_window* w);
+// Forgets every queued event, drawing record, message box and count.
+void headless_reset();
