@@ -123,6 +123,10 @@ void on_main_close(void*) {
 
 void on_sub_close(void* data) { handle_sub_window_close(static_cast<front_end_window*>(data)); }
 
+void on_activated(void* data, bool active) {
+    handle_window_activated(static_cast<front_end_window*>(data), active);
+}
+
 void set_defaults(int i) {
     front_end_window& fe = front_end_windows[i];
     if (fe.font_name) free_string(fe.font_name);
@@ -146,6 +150,7 @@ bool make_window(front_end_window* fe) {
     h.resized = on_resized;
     h.paint = on_paint;
     h.close = is_main(fe) ? on_main_close : on_sub_close;
+    h.activated = on_activated;
     fe->window = window_create(fe->kind, fe->title, fe->position_x, fe->position_y,
                                client_width(fe), client_height(fe), h);
     if (!fe->window) return false;
@@ -442,6 +447,16 @@ void handle_window_size(front_end_window* fe, int width, int height, window_stat
     // Every sub-window's contents are drawn again by the pending-work dispatcher.
     player.window_flags = 0xFFFFFFFFu;
     fe->resizing_guard = 0;
+}
+
+void handle_window_activated(front_end_window* fe, bool active) {
+    if (!is_main(fe) || !active || !fe->window ||
+        window_current_state(fe->window) == window_state_minimised)
+        return;
+    for (int i = 1; i < front_end_window_count; i++) {
+        front_end_window& sub = front_end_windows[i];
+        if (!sub.keep_on_top) place_behind_main(&sub, fe->window);
+    }
 }
 
 void handle_sub_window_close(front_end_window* fe) {

@@ -88,6 +88,8 @@ int build_palette();
 
 // A size report of the window: its client area in pixels and its state.
 void handle_window_size(front_end_window* fe, int width, int height, window_state state);
+// The window became active or stopped being so.
+void handle_window_activated(front_end_window* fe, bool active);
 // The close box of a sub-window: hides it and clears its visible flag.
 void handle_sub_window_close(front_end_window* fe);
 

@@ -33,6 +33,8 @@ struct window_handlers {
     void (*paint)(void* data, int left, int top, int right, int bottom);
     // The user asked to close the window; it stays open unless the owner acts.
     void (*close)(void* data);
+    // The window became the active one (it has the keyboard focus), or stopped being it.
+    void (*activated)(void* data, bool active);
 };
 
 // A new hidden window with a client area of width x height pixels (at least 1 x 1)

@@ -347,6 +347,15 @@ TEST_F(GameWindows, SubWindowCloseBoxOnlyHides) {
     EXPECT_EQ(window_terms[1], &sub.terminal); // still drawn while hidden
 }
 
+TEST_F(GameWindows, ActiveMainWindowStacksSubWindowsBehindIt) {
+    setting("Term-2", "PositionFix", 1);
+    make();
+    headless_post_activate(main.window, true);
+    events_process_pending();
+    for (int i = 1; i < front_end_window_count; i++)
+        EXPECT_EQ(front_end_windows[i].window->behind, i == 2 ? nullptr : main.window) << i;
+}
+
 TEST_F(GameWindows, MainWindowResize) {
     setting("Term-1", "Visible", 1);
     make();

@@ -71,6 +71,12 @@ gboolean on_state(GtkWidget*, GdkEventWindowState* e, gpointer data) {
     return FALSE;
 }
 
+void on_active(GObject*, GParamSpec*, gpointer data) {
+    auto* w = static_cast<platform_window*>(data);
+    if (w->handlers.activated)
+        w->handlers.activated(w->handlers.data, gtk_window_is_active(GTK_WINDOW(w->window)));
+}
+
 gboolean on_paint_source(gpointer data) {
     auto* w = static_cast<platform_window*>(data);
     w->paint_source = 0;
@@ -120,6 +126,7 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     g_signal_connect(w->area, "size-allocate", G_CALLBACK(on_size_allocate), w);
     g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
     g_signal_connect(w->window, "window-state-event", G_CALLBACK(on_state), w);
+    g_signal_connect(w->window, "notify::is-active", G_CALLBACK(on_active), w);
     gtk_widget_show_all(w->box);
     return w;
 }

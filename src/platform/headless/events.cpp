@@ -27,6 +27,9 @@ void deliver(const headless_event& e) {
     case headless_event_close:
         if (w->handlers.close) w->handlers.close(w->handlers.data);
         break;
+    case headless_event_activate:
+        if (w->handlers.activated) w->handlers.activated(w->handlers.data, e.width != 0);
+        break;
     case headless_event_paint:
         w->paint_pending = false;
         if (w->handlers.paint) w->handlers.paint(w->handlers.data, 0, 0, w->width, w->height);
@@ -50,6 +53,10 @@ void headless_post_resize(platform_window* w, int width, int height, window_stat
 
 void headless_post_close(platform_window* w) {
     headless_queue_event({headless_event_close, w, 0, 0, window_state_restored});
+}
+
+void headless_post_activate(platform_window* w, bool active) {
+    headless_queue_event({headless_event_activate, w, active ? 1 : 0, 0, window_state_restored});
 }
 
 bool platform_open(int*, char***) { return true; }

@@ -80,5 +80,6 @@ extern std::string headless_missing_face;
 // event processing as the toolkit would.
 void headless_post_resize(platform_window* w, int width, int height, window_state state);
 void headless_post_close(platform_window* w);
+void headless_post_activate(platform_window* w, bool active);
 // Forgets every queued event, drawing record, message box and count.
 void headless_reset();

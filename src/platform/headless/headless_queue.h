@@ -2,7 +2,12 @@
 #pragma once
 #include "platform/window.h"
 
-enum headless_event_kind : int { headless_event_resize, headless_event_close, headless_event_paint };
+enum headless_event_kind : int {
+    headless_event_resize,
+    headless_event_close,
+    headless_event_paint,
+    headless_event_activate, // width 1 active, 0 not
+};
 
 struct headless_event {
     headless_event_kind kind;
