@@ -1,5 +1,8 @@
 #include "data/info_records.h"
 
+#include <cstddef>
+#include <type_traits>
+
 feature_info* feature_info_array = nullptr;
 kind_info* kind_info_array = nullptr;
 artifact_info* artifact_info_array = nullptr;
@@ -26,429 +29,259 @@ namespace {
 constexpr char colour_letters[16] = {'d', 'w', 's', 'o', 'r', 'g', 'b', 'u',
                                      'D', 'W', 'v', 'y', 'R', 'G', 'B', 'U'};
 
-// Little-endian writers and readers over a moving cursor.
-uint8_t* put8(uint8_t* p, uint8_t v) {
-    *p = v;
-    return p + 1;
-}
-uint8_t* put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    return p + 2;
-}
-uint8_t* put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-    return p + 4;
-}
-uint8_t* put_bytes(uint8_t* p, const uint8_t* v, int n) {
-    for (int i = 0; i < n; i++) p[i] = v[i];
-    return p + n;
-}
-uint8_t* put_chars(uint8_t* p, const char* v, int n) {
-    for (int i = 0; i < n; i++) p[i] = static_cast<uint8_t>(v[i]);
-    return p + n;
+// A record's cache image is its fields in order, each little-endian at its own
+// width. One walk per record type lists the fields; the writer and the reader
+// both follow it, so the two directions cannot drift apart.
+struct image_writer {
+    uint8_t* p;
+    template <class T>
+    void operator()(const T& v) {
+        if constexpr (std::is_array_v<T>) {
+            for (const auto& e : v) (*this)(e);
+        } else {
+            auto u = static_cast<std::make_unsigned_t<T>>(v);
+            for (std::size_t i = 0; i < sizeof(T); i++) *p++ = static_cast<uint8_t>(u >> (8 * i));
+        }
+    }
+};
+struct image_reader {
+    const uint8_t* p;
+    template <class T>
+    void operator()(T& v) {
+        if constexpr (std::is_array_v<T>) {
+            for (auto& e : v) (*this)(e);
+        } else {
+            std::make_unsigned_t<T> u = 0;
+            for (std::size_t i = 0; i < sizeof(T); i++) u |= static_cast<std::make_unsigned_t<T>>(*p++) << (8 * i);
+            v = static_cast<T>(u);
+        }
+    }
+};
+
+// feature_info, 24 bytes.
+template <class Io>
+void walk_fields(Io& io, feature_info& r) {
+    io(r.name);
+    io(r.text);
+    io(r.mimic);
+    io(r.spare);
+    io(r.priority);
+    io(r.attr);
+    io(r.char_);
+    io(r.display_attr);
+    io(r.display_char);
 }
 
-const uint8_t* get8(const uint8_t* p, uint8_t* v) {
-    *v = *p;
-    return p + 1;
-}
-const uint8_t* get8(const uint8_t* p, int8_t* v) {
-    *v = static_cast<int8_t>(*p);
-    return p + 1;
-}
-const uint8_t* get8(const uint8_t* p, char* v) {
-    *v = static_cast<char>(*p);
-    return p + 1;
-}
-const uint8_t* get16(const uint8_t* p, uint16_t* v) {
-    *v = static_cast<uint16_t>(p[0] | (p[1] << 8));
-    return p + 2;
-}
-const uint8_t* get16(const uint8_t* p, int16_t* v) {
-    *v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-    return p + 2;
-}
-const uint8_t* get32(const uint8_t* p, uint32_t* v) {
-    *v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    return p + 4;
-}
-const uint8_t* get32(const uint8_t* p, int32_t* v) {
-    uint32_t u;
-    p = get32(p, &u);
-    *v = static_cast<int32_t>(u);
-    return p;
-}
-const uint8_t* get_bytes(const uint8_t* p, uint8_t* v, int n) {
-    for (int i = 0; i < n; i++) v[i] = p[i];
-    return p + n;
-}
-const uint8_t* get_chars(const uint8_t* p, char* v, int n) {
-    for (int i = 0; i < n; i++) v[i] = static_cast<char>(p[i]);
-    return p + n;
+// kind_info, 72 bytes.
+template <class Io>
+void walk_fields(Io& io, kind_info& r) {
+    io(r.name);
+    io(r.text);
+    io(r.flavour_text);
+    io(r.tval);
+    io(r.sval);
+    io(r.pval);
+    io(r.to_h);
+    io(r.to_d);
+    io(r.to_a);
+    io(r.ac);
+    io(r.dice);
+    io(r.sides);
+    io(r.weight);
+    io(r.cost);
+    io(r.flags1);
+    io(r.flags2);
+    io(r.flags3);
+    io(r.flags4);
+    io(r.alloc_depth);
+    io(r.alloc_chance);
+    io(r.level);
+    io(r.extra);
+    io(r.attr);
+    io(r.char_);
+    io(r.display_attr);
+    io(r.display_char);
+    io(r.flavour);
+    io(r.aware_means_known);
+    io(r.aware);
+    io(r.tried);
+    io(r.spare);
+    io(r.activation);
 }
 
-uint8_t* put8s(uint8_t* p, int8_t v) { return put8(p, static_cast<uint8_t>(v)); }
-uint8_t* put8c(uint8_t* p, char v) { return put8(p, static_cast<uint8_t>(v)); }
-uint8_t* put16s(uint8_t* p, int16_t v) { return put16(p, static_cast<uint16_t>(v)); }
-uint8_t* put32s(uint8_t* p, int32_t v) { return put32(p, static_cast<uint32_t>(v)); }
+// artifact_info, 52 bytes.
+template <class Io>
+void walk_fields(Io& io, artifact_info& r) {
+    io(r.name);
+    io(r.text);
+    io(r.tval);
+    io(r.sval);
+    io(r.pval);
+    io(r.to_h);
+    io(r.to_d);
+    io(r.to_a);
+    io(r.ac);
+    io(r.dice);
+    io(r.sides);
+    io(r.weight);
+    io(r.cost);
+    io(r.flags1);
+    io(r.flags2);
+    io(r.flags3);
+    io(r.flags4);
+    io(r.level);
+    io(r.rarity);
+    io(r.created);
+    io(r.spare);
+    io(r.activation);
+}
+
+// ego_info, 40 bytes.
+template <class Io>
+void walk_fields(Io& io, ego_info& r) {
+    io(r.name);
+    io(r.text);
+    io(r.slot);
+    io(r.rating);
+    io(r.level);
+    io(r.rarity);
+    io(r.max_to_h);
+    io(r.max_to_d);
+    io(r.max_to_a);
+    io(r.max_pval);
+    io(r.cost);
+    io(r.flags1);
+    io(r.flags2);
+    io(r.flags3);
+    io(r.flags4);
+    io(r.activation);
+}
+
+// race_info, 136 bytes.
+template <class Io>
+void walk_fields(Io& io, race_info& r) {
+    io(r.name);
+    io(r.english_name);
+    io(r.text);
+    io(r.hit_dice);
+    io(r.hit_sides);
+    io(r.armour);
+    io(r.sleep);
+    io(r.hearing);
+    io(r.speed);
+    io(r.exp);
+    io(r.extra);
+    io(r.spell_freq);
+    io(r.spell_freq2);
+    io(r.flags1);
+    io(r.flags2);
+    io(r.flags3);
+    io(r.flags4);
+    io(r.flags5);
+    io(r.flags6);
+    io(r.flags7);
+    io(r.flags8);
+    io(r.flags9);
+    for (race_blow& b : r.blows) {
+        io(b.method);
+        io(b.effect);
+        io(b.dice);
+        io(b.sides);
+    }
+    io(r.level);
+    io(r.rarity);
+    io(r.attr);
+    io(r.char_);
+    io(r.display_attr);
+    io(r.display_char);
+    io(r.max_alive);
+    io(r.alive_now);
+    io(r.seen_count);
+    io(r.deaths_caused);
+    io(r.kills_this_life);
+    io(r.kills_all_lives);
+    io(r.wake_seen);
+    io(r.ignore_seen);
+    io(r.spare);
+    io(r.gold_drops_seen);
+    io(r.item_drops_seen);
+    io(r.innate_casts_seen);
+    io(r.spell_casts_seen);
+    io(r.blows_seen);
+    io(r.known_flags);
+    io(r.spare2);
+}
+
+// vault_info, 12 bytes.
+template <class Io>
+void walk_fields(Io& io, vault_info& r) {
+    io(r.name);
+    io(r.text);
+    io(r.type);
+    io(r.rating);
+    io(r.height);
+    io(r.width);
+}
+
+// magic_info, 148 bytes.
+template <class Io>
+void walk_fields(Io& io, magic_info& r) {
+    io(r.spell_type);
+    io(r.spell_stat);
+    io(r.spell_flags);
+    io(r.spell_first);
+    io(r.spell_weight);
+    for (auto& realm : r.spells) {
+        for (magic_spell& s : realm) {
+            io(s.level);
+            io(s.mana);
+            io(s.fail);
+            io(s.exp);
+        }
+    }
+}
+
+bool magic_offsets_fit(const void*, uint32_t, uint32_t) { return true; }
+
+// The writer only reads the record; the walk is shared with the reader.
+template <class R>
+uint8_t* encode_record(const void* record, uint8_t* p) {
+    image_writer w{p};
+    walk_fields(w, *const_cast<R*>(static_cast<const R*>(record)));
+    return w.p;
+}
+template <class R>
+const uint8_t* decode_record(const uint8_t* p, void* record) {
+    image_reader rd{p};
+    walk_fields(rd, *static_cast<R*>(record));
+    return rd.p;
+}
 
 // An offset fits when it is 0 (no string) or inside the used part of its buffer.
 bool offset_fits(uint32_t offset, uint32_t used) { return offset == 0 || offset < used; }
 
-// feature_info, 24 bytes.
-uint8_t* encode_feature(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const feature_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.text);
-    p = put8(p, r.mimic);
-    p = put8(p, r.spare);
-    p = put16(p, r.priority);
-    p = put_bytes(p, r.attr, 3);
-    p = put_chars(p, r.char_, 3);
-    p = put_bytes(p, r.display_attr, 3);
-    p = put_chars(p, r.display_char, 3);
-    return p;
-}
-const uint8_t* decode_feature(const uint8_t* p, void* record) {
-    auto& r = *static_cast<feature_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.text);
-    p = get8(p, &r.mimic);
-    p = get8(p, &r.spare);
-    p = get16(p, &r.priority);
-    p = get_bytes(p, r.attr, 3);
-    p = get_chars(p, r.char_, 3);
-    p = get_bytes(p, r.display_attr, 3);
-    p = get_chars(p, r.display_char, 3);
-    return p;
-}
 bool feature_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const feature_info*>(record);
     return offset_fits(r.name, names) && offset_fits(r.text, texts);
-}
-
-// kind_info, 72 bytes.
-uint8_t* encode_kind(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const kind_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.text);
-    p = put32(p, r.flavour_text);
-    p = put8(p, r.tval);
-    p = put8(p, r.sval);
-    p = put16s(p, r.pval);
-    p = put16s(p, r.to_h);
-    p = put16s(p, r.to_d);
-    p = put16s(p, r.to_a);
-    p = put16s(p, r.ac);
-    p = put8(p, r.dice);
-    p = put8(p, r.sides);
-    p = put16s(p, r.weight);
-    p = put32s(p, r.cost);
-    p = put32(p, r.flags1);
-    p = put32(p, r.flags2);
-    p = put32(p, r.flags3);
-    p = put32(p, r.flags4);
-    p = put_bytes(p, r.alloc_depth, 4);
-    p = put_bytes(p, r.alloc_chance, 4);
-    p = put8(p, r.level);
-    p = put8(p, r.extra);
-    p = put8(p, r.attr);
-    p = put8c(p, r.char_);
-    p = put8(p, r.display_attr);
-    p = put8c(p, r.display_char);
-    p = put16s(p, r.flavour);
-    p = put8(p, r.aware_means_known);
-    p = put8(p, r.aware);
-    p = put8(p, r.tried);
-    p = put8(p, r.spare);
-    p = put32s(p, r.activation);
-    return p;
-}
-const uint8_t* decode_kind(const uint8_t* p, void* record) {
-    auto& r = *static_cast<kind_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.text);
-    p = get32(p, &r.flavour_text);
-    p = get8(p, &r.tval);
-    p = get8(p, &r.sval);
-    p = get16(p, &r.pval);
-    p = get16(p, &r.to_h);
-    p = get16(p, &r.to_d);
-    p = get16(p, &r.to_a);
-    p = get16(p, &r.ac);
-    p = get8(p, &r.dice);
-    p = get8(p, &r.sides);
-    p = get16(p, &r.weight);
-    p = get32(p, &r.cost);
-    p = get32(p, &r.flags1);
-    p = get32(p, &r.flags2);
-    p = get32(p, &r.flags3);
-    p = get32(p, &r.flags4);
-    p = get_bytes(p, r.alloc_depth, 4);
-    p = get_bytes(p, r.alloc_chance, 4);
-    p = get8(p, &r.level);
-    p = get8(p, &r.extra);
-    p = get8(p, &r.attr);
-    p = get8(p, &r.char_);
-    p = get8(p, &r.display_attr);
-    p = get8(p, &r.display_char);
-    p = get16(p, &r.flavour);
-    p = get8(p, &r.aware_means_known);
-    p = get8(p, &r.aware);
-    p = get8(p, &r.tried);
-    p = get8(p, &r.spare);
-    p = get32(p, &r.activation);
-    return p;
 }
 bool kind_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const kind_info*>(record);
     return offset_fits(r.name, names) && offset_fits(r.flavour_text, names) &&
            offset_fits(r.text, texts);
 }
-
-// artifact_info, 52 bytes.
-uint8_t* encode_artifact(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const artifact_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.text);
-    p = put8(p, r.tval);
-    p = put8(p, r.sval);
-    p = put16s(p, r.pval);
-    p = put16s(p, r.to_h);
-    p = put16s(p, r.to_d);
-    p = put16s(p, r.to_a);
-    p = put16s(p, r.ac);
-    p = put8(p, r.dice);
-    p = put8(p, r.sides);
-    p = put16s(p, r.weight);
-    p = put32s(p, r.cost);
-    p = put32(p, r.flags1);
-    p = put32(p, r.flags2);
-    p = put32(p, r.flags3);
-    p = put32(p, r.flags4);
-    p = put8(p, r.level);
-    p = put8(p, r.rarity);
-    p = put8(p, r.created);
-    p = put8(p, r.spare);
-    p = put32s(p, r.activation);
-    return p;
-}
-const uint8_t* decode_artifact(const uint8_t* p, void* record) {
-    auto& r = *static_cast<artifact_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.text);
-    p = get8(p, &r.tval);
-    p = get8(p, &r.sval);
-    p = get16(p, &r.pval);
-    p = get16(p, &r.to_h);
-    p = get16(p, &r.to_d);
-    p = get16(p, &r.to_a);
-    p = get16(p, &r.ac);
-    p = get8(p, &r.dice);
-    p = get8(p, &r.sides);
-    p = get16(p, &r.weight);
-    p = get32(p, &r.cost);
-    p = get32(p, &r.flags1);
-    p = get32(p, &r.flags2);
-    p = get32(p, &r.flags3);
-    p = get32(p, &r.flags4);
-    p = get8(p, &r.level);
-    p = get8(p, &r.rarity);
-    p = get8(p, &r.created);
-    p = get8(p, &r.spare);
-    p = get32(p, &r.activation);
-    return p;
-}
 bool artifact_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const artifact_info*>(record);
     return offset_fits(r.name, names) && offset_fits(r.text, texts);
 }
-
-// ego_info, 40 bytes.
-uint8_t* encode_ego(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const ego_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.text);
-    p = put8(p, r.slot);
-    p = put8(p, r.rating);
-    p = put8(p, r.level);
-    p = put8(p, r.rarity);
-    p = put8s(p, r.max_to_h);
-    p = put8s(p, r.max_to_d);
-    p = put8s(p, r.max_to_a);
-    p = put8s(p, r.max_pval);
-    p = put32s(p, r.cost);
-    p = put32(p, r.flags1);
-    p = put32(p, r.flags2);
-    p = put32(p, r.flags3);
-    p = put32(p, r.flags4);
-    p = put32s(p, r.activation);
-    return p;
-}
-const uint8_t* decode_ego(const uint8_t* p, void* record) {
-    auto& r = *static_cast<ego_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.text);
-    p = get8(p, &r.slot);
-    p = get8(p, &r.rating);
-    p = get8(p, &r.level);
-    p = get8(p, &r.rarity);
-    p = get8(p, &r.max_to_h);
-    p = get8(p, &r.max_to_d);
-    p = get8(p, &r.max_to_a);
-    p = get8(p, &r.max_pval);
-    p = get32(p, &r.cost);
-    p = get32(p, &r.flags1);
-    p = get32(p, &r.flags2);
-    p = get32(p, &r.flags3);
-    p = get32(p, &r.flags4);
-    p = get32(p, &r.activation);
-    return p;
-}
 bool ego_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const ego_info*>(record);
     return offset_fits(r.name, names) && offset_fits(r.text, texts);
-}
-
-// race_info, 136 bytes.
-uint8_t* encode_race(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const race_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.english_name);
-    p = put32(p, r.text);
-    p = put8(p, r.hit_dice);
-    p = put8(p, r.hit_sides);
-    p = put16s(p, r.armour);
-    p = put16s(p, r.sleep);
-    p = put8(p, r.hearing);
-    p = put8(p, r.speed);
-    p = put32s(p, r.exp);
-    p = put16s(p, r.extra);
-    p = put8(p, r.spell_freq);
-    p = put8(p, r.spell_freq2);
-    p = put32(p, r.flags1);
-    p = put32(p, r.flags2);
-    p = put32(p, r.flags3);
-    p = put32(p, r.flags4);
-    p = put32(p, r.flags5);
-    p = put32(p, r.flags6);
-    p = put32(p, r.flags7);
-    p = put32(p, r.flags8);
-    p = put32(p, r.flags9);
-    for (const race_blow& b : r.blows) {
-        p = put8(p, b.method);
-        p = put8(p, b.effect);
-        p = put8(p, b.dice);
-        p = put8(p, b.sides);
-    }
-    p = put8(p, r.level);
-    p = put8(p, r.rarity);
-    p = put8(p, r.attr);
-    p = put8c(p, r.char_);
-    p = put8(p, r.display_attr);
-    p = put8c(p, r.display_char);
-    p = put8(p, r.max_alive);
-    p = put8(p, r.alive_now);
-    p = put16s(p, r.seen_count);
-    p = put16s(p, r.deaths_caused);
-    p = put16s(p, r.kills_this_life);
-    p = put16s(p, r.kills_all_lives);
-    p = put8(p, r.wake_seen);
-    p = put8(p, r.ignore_seen);
-    p = put_bytes(p, r.spare, 2);
-    p = put8(p, r.gold_drops_seen);
-    p = put8(p, r.item_drops_seen);
-    p = put8(p, r.innate_casts_seen);
-    p = put8(p, r.spell_casts_seen);
-    p = put_bytes(p, r.blows_seen, 4);
-    for (uint32_t w : r.known_flags) p = put32(p, w);
-    p = put32(p, r.spare2);
-    return p;
-}
-const uint8_t* decode_race(const uint8_t* p, void* record) {
-    auto& r = *static_cast<race_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.english_name);
-    p = get32(p, &r.text);
-    p = get8(p, &r.hit_dice);
-    p = get8(p, &r.hit_sides);
-    p = get16(p, &r.armour);
-    p = get16(p, &r.sleep);
-    p = get8(p, &r.hearing);
-    p = get8(p, &r.speed);
-    p = get32(p, &r.exp);
-    p = get16(p, &r.extra);
-    p = get8(p, &r.spell_freq);
-    p = get8(p, &r.spell_freq2);
-    p = get32(p, &r.flags1);
-    p = get32(p, &r.flags2);
-    p = get32(p, &r.flags3);
-    p = get32(p, &r.flags4);
-    p = get32(p, &r.flags5);
-    p = get32(p, &r.flags6);
-    p = get32(p, &r.flags7);
-    p = get32(p, &r.flags8);
-    p = get32(p, &r.flags9);
-    for (race_blow& b : r.blows) {
-        p = get8(p, &b.method);
-        p = get8(p, &b.effect);
-        p = get8(p, &b.dice);
-        p = get8(p, &b.sides);
-    }
-    p = get8(p, &r.level);
-    p = get8(p, &r.rarity);
-    p = get8(p, &r.attr);
-    p = get8(p, &r.char_);
-    p = get8(p, &r.display_attr);
-    p = get8(p, &r.display_char);
-    p = get8(p, &r.max_alive);
-    p = get8(p, &r.alive_now);
-    p = get16(p, &r.seen_count);
-    p = get16(p, &r.deaths_caused);
-    p = get16(p, &r.kills_this_life);
-    p = get16(p, &r.kills_all_lives);
-    p = get8(p, &r.wake_seen);
-    p = get8(p, &r.ignore_seen);
-    p = get_bytes(p, r.spare, 2);
-    p = get8(p, &r.gold_drops_seen);
-    p = get8(p, &r.item_drops_seen);
-    p = get8(p, &r.innate_casts_seen);
-    p = get8(p, &r.spell_casts_seen);
-    p = get_bytes(p, r.blows_seen, 4);
-    for (uint32_t& w : r.known_flags) p = get32(p, &w);
-    p = get32(p, &r.spare2);
-    return p;
 }
 bool race_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const race_info*>(record);
     return offset_fits(r.name, names) && offset_fits(r.english_name, names) &&
            offset_fits(r.text, texts);
 }
-
-// vault_info, 12 bytes.
-uint8_t* encode_vault(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const vault_info*>(record);
-    p = put32(p, r.name);
-    p = put32(p, r.text);
-    p = put8(p, r.type);
-    p = put8(p, r.rating);
-    p = put8(p, r.height);
-    p = put8(p, r.width);
-    return p;
-}
-const uint8_t* decode_vault(const uint8_t* p, void* record) {
-    auto& r = *static_cast<vault_info*>(record);
-    p = get32(p, &r.name);
-    p = get32(p, &r.text);
-    p = get8(p, &r.type);
-    p = get8(p, &r.rating);
-    p = get8(p, &r.height);
-    p = get8(p, &r.width);
-    return p;
-}
-// The vault builder reads height x width map bytes from the text offset, so the
 // whole map must lie before the buffer's final terminator.
 bool vault_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     const auto& r = *static_cast<const vault_info*>(record);
@@ -458,67 +291,30 @@ bool vault_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
     return texts > 0 && r.text + map_bytes <= texts - 1;
 }
 
-// magic_info, 148 bytes.
-uint8_t* encode_magic(const void* record, uint8_t* p) {
-    const auto& r = *static_cast<const magic_info*>(record);
-    p = put32(p, r.spell_type);
-    p = put32(p, r.spell_stat);
-    p = put32(p, r.spell_flags);
-    p = put32s(p, r.spell_first);
-    p = put32s(p, r.spell_weight);
-    for (const auto& realm : r.spells) {
-        for (const magic_spell& s : realm) {
-            p = put8(p, s.level);
-            p = put8(p, s.mana);
-            p = put8(p, s.fail);
-            p = put8(p, s.exp);
-        }
-    }
-    return p;
-}
-const uint8_t* decode_magic(const uint8_t* p, void* record) {
-    auto& r = *static_cast<magic_info*>(record);
-    p = get32(p, &r.spell_type);
-    p = get32(p, &r.spell_stat);
-    p = get32(p, &r.spell_flags);
-    p = get32(p, &r.spell_first);
-    p = get32(p, &r.spell_weight);
-    for (auto& realm : r.spells) {
-        for (magic_spell& s : realm) {
-            p = get8(p, &s.level);
-            p = get8(p, &s.mana);
-            p = get8(p, &s.fail);
-            p = get8(p, &s.exp);
-        }
-    }
-    return p;
-}
-bool magic_offsets_fit(const void*, uint32_t, uint32_t) { return true; }
-
 } // namespace
 
 // image size, memory size, has names, has texts, encode, decode, offsets_fit
 const info_record_codec feature_info_codec = {
     feature_info_image_size, sizeof(feature_info), true, false,
-    encode_feature, decode_feature, feature_offsets_fit};
+    encode_record<feature_info>, decode_record<feature_info>, feature_offsets_fit};
 const info_record_codec kind_info_codec = {
     kind_info_image_size, sizeof(kind_info), true, true,
-    encode_kind, decode_kind, kind_offsets_fit};
+    encode_record<kind_info>, decode_record<kind_info>, kind_offsets_fit};
 const info_record_codec artifact_info_codec = {
     artifact_info_image_size, sizeof(artifact_info), true, true,
-    encode_artifact, decode_artifact, artifact_offsets_fit};
+    encode_record<artifact_info>, decode_record<artifact_info>, artifact_offsets_fit};
 const info_record_codec ego_info_codec = {
     ego_info_image_size, sizeof(ego_info), true, true,
-    encode_ego, decode_ego, ego_offsets_fit};
+    encode_record<ego_info>, decode_record<ego_info>, ego_offsets_fit};
 const info_record_codec race_info_codec = {
     race_info_image_size, sizeof(race_info), true, true,
-    encode_race, decode_race, race_offsets_fit};
+    encode_record<race_info>, decode_record<race_info>, race_offsets_fit};
 const info_record_codec vault_info_codec = {
     vault_info_image_size, sizeof(vault_info), true, true,
-    encode_vault, decode_vault, vault_offsets_fit};
+    encode_record<vault_info>, decode_record<vault_info>, vault_offsets_fit};
 const info_record_codec magic_info_codec = {
     magic_info_image_size, sizeof(magic_info), false, false,
-    encode_magic, decode_magic, magic_offsets_fit};
+    encode_record<magic_info>, decode_record<magic_info>, magic_offsets_fit};
 
 int colour_letter_to_index(char letter) {
     for (int i = 0; i < 16; i++) {
