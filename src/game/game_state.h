@@ -7,3 +7,9 @@ extern uint8_t game_under_way;
 
 // Interrupt presses since the key reader last went idle.
 extern int16_t interrupt_count;
+
+// The command being read and run.
+extern int16_t command_code;        // the command key; a space is a cancelled command
+extern int16_t command_count_typed; // the count typed before it, 0 none
+extern int16_t command_direction;   // a direction given with it, 0 none
+extern int16_t queued_command;      // a command key to run next, 0 none

@@ -7,5 +7,8 @@ uint8_t use_color = 1;
 uint8_t fresh_message = 0;
 uint8_t hilite_player = 1;
 uint8_t prompt_hitpoint = 1;
+uint8_t rogue_like_commands = 1;
+uint8_t command_menu = 1;
+uint8_t numpad_as_cursorkey = 1;
 
 uint8_t hitpoint_warning_level = 3;

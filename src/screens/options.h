@@ -11,6 +11,9 @@ extern uint8_t use_color;       // draw in colour
 extern uint8_t fresh_message;   // refresh after every message
 extern uint8_t hilite_player;   // keep the cursor shown while a command is awaited
 extern uint8_t prompt_hitpoint; // low hit points make quick_messages wait anyway
+extern uint8_t rogue_like_commands; // the roguelike keyset's keymaps are active
+extern uint8_t command_menu;        // Enter opens the command menu
+extern uint8_t numpad_as_cursorkey; // keypad keys move the cursor in editors
 
 // Low hit-point warning, in tenths of the maximum (1..9).
 extern uint8_t hitpoint_warning_level;

@@ -1,3 +1,7 @@
 #include "world/level_state.h"
 
 int16_t current_depth = 0;
+int16_t player_row = 0;
+int16_t player_col = 0;
+int16_t panel_top_row = 0;
+int16_t panel_left_column = 0;

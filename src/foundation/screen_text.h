@@ -1,0 +1,20 @@
+// Text on the current terminal by row and column (row first, unlike the
+// terminal's own calls), erasing, and text that wraps at the terminal's width
+// without breaking Japanese badly.
+#pragma once
+#include <cstdint>
+
+// Writes text at (column, row) in attr (white when use_color is off); nothing
+// when the place lies outside the terminal.
+void draw_text_attr(uint8_t attr, const char* text, int row, int column);
+// As draw_text_attr in white.
+void draw_text(const char* text, int row, int column);
+// Erases from (column, row) to the end of the row, then writes the text there.
+void draw_line_attr(uint8_t attr, const char* text, int row, int column);
+void draw_line(const char* text, int row, int column);
+// Blanks whole rows from row to the bottom, leaving the cursor at the start of
+// the last row erased.
+void erase_rows_from(int row);
+// Writes at the cursor, going on to the next row at the width: a word (or a
+// text from '(') moves whole, and no row starts with "。" or "、".
+void print_wrapped_text(uint8_t attr, const char* text);
