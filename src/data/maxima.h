@@ -11,3 +11,8 @@ extern uint16_t vault_info_count;
 
 // m_info always holds one record per class.
 constexpr uint16_t magic_info_count = 6;
+
+// Towns (town 0 has no stores) and the level's list sizes.
+extern uint16_t town_count;
+extern uint16_t object_list_capacity;
+extern uint16_t monster_list_capacity;

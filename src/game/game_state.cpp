@@ -6,3 +6,5 @@ int16_t command_code = 0;
 int16_t command_count_typed = 0;
 int16_t command_direction = 0;
 int16_t queued_command = 0;
+uint8_t playing_flag = 0;
+uint8_t level_entry_recalc_flag = 0;

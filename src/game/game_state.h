@@ -13,3 +13,8 @@ extern int16_t command_code;        // the command key; a space is a cancelled c
 extern int16_t command_count_typed; // the count typed before it, 0 none
 extern int16_t command_direction;   // a direction given with it, 0 none
 extern int16_t queued_command;      // a command key to run next, 0 none
+
+// Set by the play session: while either is set (and wizard mode is off),
+// preference lines refuse to change birth options.
+extern uint8_t playing_flag;
+extern uint8_t level_entry_recalc_flag; // 1 only during the first pass on entering a level

@@ -4,6 +4,13 @@
 #include <cstdint>
 
 struct player_record {
+    uint8_t race;   // row of player_race_table
+    uint8_t class_; // row of player_class_table
+    uint8_t realm1; // magic realms (realm_names), 0 none
+    uint8_t realm2;
+
+    int16_t level; // 1..50
+
     int16_t current_quest_index; // quest whose level the player is on, 0 none
 
     int16_t max_hp;
@@ -15,8 +22,15 @@ struct player_record {
     uint32_t redraw_flags;
     uint32_t window_flags;
 
+    uint8_t autoregister_present; // the auto-pickup file has a registered section
+
     uint8_t skip_more_prompts;       // more-prompts are skipped until the next command
     uint16_t messages_since_command; // messages logged since the last command
 };
 
 extern player_record player;
+
+// Beside the record.
+constexpr int player_name_size = 32;
+extern char player_name[player_name_size]; // also the base of per-character file names
+extern uint8_t wizard_mode;

@@ -1,0 +1,32 @@
+#include "autopick/pickup_rules.h"
+
+#include <cstring>
+
+#include "foundation/memory.h"
+
+char** pickup_rule_texts = nullptr;
+int32_t pickup_rule_count = 0;
+
+namespace {
+int32_t pickup_rule_room = 0;
+}
+
+int add_pickup_rule_line(const char* line) {
+    if (!line || !*line) return 0;
+    for (int32_t i = 0; i < pickup_rule_count; ++i) {
+        if (std::strcmp(pickup_rule_texts[i], line) == 0) return 0;
+    }
+    if (pickup_rule_count == pickup_rule_room) {
+        int32_t room = pickup_rule_room ? pickup_rule_room * 2 : 64;
+        pickup_rule_texts = static_cast<char**>(
+            reallocate_bytes(pickup_rule_texts, static_cast<size_t>(room) * sizeof(char*)));
+        pickup_rule_room = room;
+    }
+    pickup_rule_texts[pickup_rule_count++] = duplicate_string(line);
+    return 0;
+}
+
+void clear_pickup_rules() {
+    for (int32_t i = 0; i < pickup_rule_count; ++i) free_string(pickup_rule_texts[i]);
+    pickup_rule_count = 0;
+}

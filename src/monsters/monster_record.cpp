@@ -1,0 +1,3 @@
+#include "monsters/monster_record.h"
+
+monster_record* monster_list = nullptr;

@@ -1,0 +1,3 @@
+#include "objects/object_record.h"
+
+object_record* object_list = nullptr;

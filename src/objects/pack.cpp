@@ -1,0 +1,3 @@
+#include "objects/pack.h"
+
+object_record* pack_objects = nullptr;

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/info_init.h"
+#include "data/info_reader.h"
+#include "data/info_records.h"
+#include "data/level_arrays.h"
+#include "data/maxima.h"
+#include "data/paths.h"
+#include "data/towns.h"
+#include "foundation/string_table.h"
+#include "monsters/monster_record.h"
+#include "objects/pack.h"
+#include "player/subwindows.h"
+#include "screens/option_table.h"
+#include "screens/options.h"
+#include "world/cave_grid.h"
+
+namespace {
+
+// ---- Towns and stores -----------------------------------------------------------
+
+struct kind_fixture {
+    std::vector<kind_info> kinds;
+    kind_info* saved = kind_info_array;
+    uint16_t saved_count = kind_info_count;
+    uint16_t saved_towns = town_count;
+
+    // Kind index -> (tval, sval); index 0 stays empty.
+    explicit kind_fixture(std::vector<std::pair<int, int>> pairs) : kinds(pairs.size() + 1) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            kinds[i + 1].tval = static_cast<uint8_t>(pairs[i].first);
+            kinds[i + 1].sval = static_cast<uint8_t>(pairs[i].second);
+        }
+        kind_info_array = kinds.data();
+        kind_info_count = static_cast<uint16_t>(kinds.size());
+    }
+    ~kind_fixture() {
+        kind_info_array = saved;
+        kind_info_count = saved_count;
+        town_count = saved_towns;
+    }
+};
+
+TEST(Towns, OneTownBuildsNoStores) {
+    kind_fixture fixture({{80, 35}});
+    town_count = 1;
+    ASSERT_EQ(init_towns_and_stores(), 0);
+    ASSERT_NE(town_list, nullptr);
+    EXPECT_EQ(town_list[0].stores, nullptr);
+    town_count = 0;
+    ASSERT_EQ(init_towns_and_stores(), 0); // no towns at all does not wrap
+    EXPECT_EQ(town_list, nullptr);
+}
+
+TEST(Towns, StoresRoomsAndSaleTablesFromTheSaleRows) {
+    // Kinds 1 and 3 both match 80:35 (the first wins); 39:1 exists once; 9:5
+    // and 9:0 for the last store; 30:2 for store 1.
+    kind_fixture fixture({{80, 35}, {39, 1}, {80, 35}, {9, 5}, {9, 0}, {30, 2}, {90, 0}});
+    town_count = 3;
+    ASSERT_EQ(init_towns_and_stores(), 0);
+    EXPECT_EQ(town_list[0].stores, nullptr);
+
+    for (int t = 1; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        const store_record* stores = town_list[t].stores;
+        ASSERT_NE(stores, nullptr);
+        for (int s = 0; s < stores_per_town; ++s) {
+            SCOPED_TRACE(s);
+            const store_record& store = stores[s];
+            if (s == store_home && t != home_town) {
+                EXPECT_EQ(store.capacity, 0);
+                EXPECT_EQ(store.stock, nullptr);
+                continue;
+            }
+            EXPECT_EQ(store.capacity, s == store_home ? 240 : 24);
+            EXPECT_NE(store.stock, nullptr);
+            EXPECT_EQ(store.stock_count, 0);
+            if (s == 6 || s == store_home) {
+                EXPECT_EQ(store.sale_size, 0);
+                EXPECT_EQ(store.sale_table, nullptr);
+            } else {
+                EXPECT_EQ(store.sale_size, 24);
+            }
+        }
+        // Store 0: four times 80:35 (kind 1), then 39:1 twice.
+        const store_record& general = stores[0];
+        ASSERT_EQ(general.sale_count, 6);
+        EXPECT_EQ(std::vector<int16_t>(general.sale_table, general.sale_table + 6),
+                  (std::vector<int16_t>{1, 1, 1, 1, 2, 2}));
+        // Store 8: 9:5 twice, 9:0 three times; the 0:0 pairs add nothing.
+        const store_record& last = stores[8];
+        ASSERT_EQ(last.sale_count, 5);
+        EXPECT_EQ(std::vector<int16_t>(last.sale_table, last.sale_table + 5),
+                  (std::vector<int16_t>{4, 4, 5, 5, 5}));
+        EXPECT_EQ(stores[1].sale_count, 2);
+        EXPECT_EQ(stores[3].sale_count, 3);
+        EXPECT_EQ(stores[2].sale_count, 0);
+    }
+    town_count = 0;
+    init_towns_and_stores();
+}
+
+// ---- Other arrays ---------------------------------------------------------------
+
+TEST(OtherArrays, ListsInscriptionsOptionWordsAndSubwindowMasks) {
+    uint16_t saved[2] = {object_list_capacity, monster_list_capacity};
+    object_list_capacity = 128;
+    monster_list_capacity = 64;
+    option_words[0] = 0xFFFFFFFFu; // words take the defaults, set or clear
+    ASSERT_EQ(init_other_arrays(), 0);
+    ASSERT_NE(object_list, nullptr);
+    ASSERT_NE(monster_list, nullptr);
+    ASSERT_NE(pack_objects, nullptr);
+    EXPECT_EQ(object_list[127].kind, 0);
+    EXPECT_EQ(monster_list[63].race, 0);
+    for (grid_cell* row : cave_rows) {
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row[cave_column_count - 1].cell_feature, 0);
+    }
+
+    EXPECT_EQ(intern_string("呪われている"), 1);
+    EXPECT_EQ(intern_string("並"), 3);
+    EXPECT_EQ(intern_string("売出中"), 10);
+
+    // rogue_like_commands (0.0, yes), quick_messages (0.1, yes),
+    // carry_query_flag (0.3, no), depth_in_feet (0.7, no).
+    EXPECT_TRUE(option_words[0] & 0x1);
+    EXPECT_TRUE(option_words[0] & 0x2);
+    EXPECT_FALSE(option_words[0] & 0x8);
+    EXPECT_FALSE(option_words[0] & 0x80);
+    EXPECT_TRUE(option_masks[0] & 0x88);
+    EXPECT_FALSE(option_masks[0] & 0x4); // no option at 0.2
+    EXPECT_TRUE(option_words[6] & (1u << 19)); // ironman_velnokar, yes
+
+    // Bits 0-4, 6-12, 14 and 15 have contents; 5, 13 and 16-31 do not.
+    for (uint32_t mask : subwindow_allowed_masks) EXPECT_EQ(mask, 0xDFDFu);
+    for (uint32_t mask : subwindow_masks) EXPECT_EQ(mask, 0u);
+
+    object_list_capacity = saved[0];
+    monster_list_capacity = saved[1];
+}
+
+TEST(OptionTable, RowsPagesAndBits) {
+    int rows = 0;
+    int per_page[11] = {};
+    std::set<int> bits;
+    for (const option_entry* row = option_table; row->variable; ++row) {
+        ++rows;
+        ASSERT_LE(row->page, 10) << row->name;
+        ++per_page[row->page];
+        EXPECT_LT(row->word, option_word_count) << row->name;
+        EXPECT_LT(row->bit, 32) << row->name;
+        EXPECT_TRUE(bits.insert(row->word * 32 + row->bit).second) << row->name;
+        EXPECT_EQ(*row->variable, row->default_value) << row->name;
+    }
+    EXPECT_EQ(rows, option_table_rows);
+    const int expected[11] = {12, 16, 16, 13, 16, 11, 8, 6, 5, 8, 2};
+    for (int page = 0; page <= 10; ++page) EXPECT_EQ(per_page[page], expected[page]) << page;
+    EXPECT_EQ(find_option_by_name("ironman_shops")->page, option_page_birth);
+    EXPECT_EQ(find_option_by_name("cheat_peek"), nullptr); // side tables are apart
+}
+
+// ---- Race allocation -----------------------------------------------------------
+
+// Loads a race file through the real set-up (parse, cache) and builds the table.
+TEST(RaceAllocation, ChancesInLevelOrderFromARaceFile) {
+    char pattern[] = "/tmp/qv-alloc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string root = pattern, edit = root + "/edit", data = root + "/data";
+    std::filesystem::create_directory(edit);
+    std::filesystem::create_directory(data);
+    char* saved_edit = edit_dir;
+    char* saved_data = data_dir;
+    race_info* saved_races = race_info_array;
+    char* saved_names = race_info_names;
+    char* saved_texts = race_info_texts;
+    uint16_t saved_count = race_info_count;
+    edit_dir = edit.data();
+    data_dir = data.data();
+    std::ofstream(edit + "/r_info.txt") << "N:0:あなた\n"
+                                           "N:1:鼠\n"
+                                           "W:5:1:0:1\n"
+                                           "N:2:蛇\n"
+                                           "W:1:3:0:1\n"
+                                           "N:3:石像\n"
+                                           "W:3:0:0:1\n"
+                                           "N:4:蝙蝠\n"
+                                           "W:1:2:0:1\n"
+                                           "N:5:竜\n"
+                                           "W:9:4:0:1\n"
+                                           "N:6:狼\n"
+                                           "W:2:1:0:1\n";
+    race_info_count = 7;
+    ASSERT_EQ(init_monster_race_info(), 0);
+    ASSERT_EQ(init_allocation_tables(), 0);
+
+    ASSERT_EQ(race_alloc_count, 7);
+    const race_alloc_entry& empty = race_alloc_table[0];
+    EXPECT_EQ(empty.race, 0);
+    EXPECT_EQ(empty.base_chance, 0);
+
+    int levels[7];
+    for (int i = 1; i < 7; ++i) levels[i] = race_alloc_table[i].race ? race_alloc_table[i].level : -1;
+    // Levels 1 1 2 3 5 9, the rarity-0 race's place left empty.
+    std::set<int> first_two = {race_alloc_table[1].race, race_alloc_table[2].race};
+    EXPECT_EQ(first_two, (std::set<int>{2, 4}));
+    EXPECT_EQ(race_alloc_table[3].race, 6);
+    EXPECT_EQ(levels[4], -1);
+    EXPECT_EQ(race_alloc_table[4].base_chance, 0);
+    EXPECT_EQ(race_alloc_table[5].race, 1);
+    EXPECT_EQ(race_alloc_table[6].race, 5);
+
+    int sum = 0;
+    for (int i = 0; i < race_alloc_count; ++i) {
+        const race_alloc_entry& e = race_alloc_table[i];
+        if (e.race) {
+            EXPECT_EQ(e.level, race_info_array[e.race].level);
+            EXPECT_EQ(e.base_chance, 100 / race_info_array[e.race].rarity);
+        }
+        EXPECT_EQ(e.filtered_chance, e.base_chance);
+        EXPECT_EQ(e.draw_chance, e.base_chance);
+        sum += e.base_chance;
+    }
+    // Rarity 3 gives 33: 100 + 33 + 50 + 25 + 100.
+    EXPECT_EQ(sum, 308);
+    for (int i = 1; i < 7; ++i) {
+        if (race_alloc_table[i].race == 2) {
+            EXPECT_EQ(race_alloc_table[i].base_chance, 33);
+        }
+    }
+
+    release_info_tables(&race_info_header);
+    race_info_array = saved_races;
+    race_info_names = saved_names;
+    race_info_texts = saved_texts;
+    race_info_count = saved_count;
+    edit_dir = saved_edit;
+    data_dir = saved_data;
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
