@@ -4,6 +4,9 @@
 
 #include "foundation/command_reader.h"
 #include "foundation/prompts.h"
+#include "foundation/string_table.h"
+#include "objects/object_record.h"
+#include "objects/pack.h"
 #include "reader_fixture.h"
 
 namespace {
@@ -184,7 +187,44 @@ TEST_F(CommandReader, InscriptionCaretsAskBeforeTheCommand) {
     EXPECT_TRUE(drew("本当ですか? [y/n]"));
 }
 
-TEST_F(CommandReader, NothingWornAsksNothing) {
+// A pack of carried_slot_count records with an inscribed weapon in the first
+// equipment slot.
+struct WornInscription : CommandReader {
+    object_record carried[carried_slot_count] = {};
+    void SetUp() override {
+        CommandReader::SetUp();
+        create_string_table();
+        carried[equipment_first_slot].kind = 1;
+        carried[equipment_first_slot].inscription = uint16_t(intern_string("^w"));
+        carried[equipment_first_slot + 1].inscription = uint16_t(intern_string("^*")); // an empty slot
+        pack_objects = carried;
+    }
+    void TearDown() override {
+        pack_objects = nullptr;
+        CommandReader::TearDown();
+    }
+};
+
+TEST_F(WornInscription, TheCommandOfTheCaretAsksFirst) {
+    EXPECT_EQ(read("wn").command, ' '); // no: cancelled
+    EXPECT_EQ(read("wy").command, 'w');
+    EXPECT_EQ(read("d").command, 'd');  // another command asks nothing
+    EXPECT_EQ(keys_left(), 0);
+    EXPECT_EQ(win->starved_waits_total, 0);
+    EXPECT_TRUE(drew("本当ですか? [y/n]"));
+}
+
+TEST_F(WornInscription, TheKeyWhoseActionIsTheCommandCounts) {
+    // In the roguelike keyset W wields: the caret names the key the player types.
+    rogue_like_commands = 1;
+    set_keymap(1, 'W', "w");
+    carried[equipment_first_slot].inscription = uint16_t(intern_string("^W"));
+    EXPECT_EQ(read("Wn").command, ' ');
+    EXPECT_EQ(keys_left(), 0);
+}
+
+TEST_F(WornInscription, NothingWornAsksNothing) {
+    carried[equipment_first_slot].kind = 0;
     EXPECT_EQ(read("w").command, 'w');
     EXPECT_EQ(win->starved_waits_total, 0);
 }
