@@ -248,6 +248,22 @@ TEST(VaultInfo, SigilsCanBeWalkedFromStartToEnd) {
         EXPECT_TRUE(next_to_floor(starts[0]));
         for (auto exit : exits) EXPECT_TRUE(next_to_floor(exit));
 
+        // The end and the exit may be entered from any sigil grid, so only
+        // the last step (and the end, for the exit) may touch them.
+        auto sigil_neighbours = [&](std::pair<int, int> at, const char* kinds) {
+            int n = 0;
+            for (int di = -1; di <= 1; di++)
+                for (int dj = -1; dj <= 1; dj++) {
+                    int ni = at.first + di, nj = at.second + dj;
+                    if ((di || dj) && ni >= 0 && nj >= 0 && ni < height && nj < width &&
+                        std::strchr(kinds, v.at(ni, nj)) && v.at(ni, nj) != '\0')
+                        n++;
+                }
+            return n;
+        };
+        EXPECT_EQ(sigil_neighbours(ends[0], "pabcd"), 1);
+        for (auto exit : exits) EXPECT_EQ(sigil_neighbours(exit, "pabcd"), 0);
+
         std::vector<char> reached(v.map.size(), 0);
         std::vector<std::pair<int, int>> todo{starts[0]};
         reached[starts[0].first * width + starts[0].second] = 1;
