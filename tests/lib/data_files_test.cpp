@@ -577,6 +577,11 @@ TEST_F(Kinds, ShuffledClassesCarryFlavoursOfTheirOwn) {
         for (size_t i = 1; i < table->records.size(); i++) {
             const kind_info& k = table->records[i];
             if (k.name == 0 || k.tval != tval) continue;
+            // An artifact's own base is shown by its name and needs no disguise.
+            if (kind_has_flag(k, "INSTA_ART")) {
+                EXPECT_EQ(k.flavour_text, 0u) << name_of(static_cast<int>(i));
+                continue;
+            }
             ASSERT_NE(k.flavour_text, 0u) << name_of(static_cast<int>(i)) << " has no flavour";
             std::string flavour = table->name(k.flavour_text);
             if (tval == 70) {
