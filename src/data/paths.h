@@ -14,3 +14,8 @@ extern char* pref_dir;   // shipped preference files
 extern char* save_dir;
 extern char* user_dir;   // the player's files
 extern char* xtra_dir;
+
+// Sets lib_dir to lib_path (a '/' is added to a non-empty path that does not
+// end in one) and the twelve folders under it, releasing the texts of an
+// earlier call. The caller's text is only read.
+void init_directory_paths(const char* lib_path);

@@ -5,19 +5,23 @@
 struct quest_record {
     int16_t status; // 0 untaken, 1 taken; other values belong to the quest code
     int16_t type;
-    char name[60];
-    int16_t level; // dungeon level of the quest
-    int16_t race;
-    int16_t current_count;
-    int16_t wanted_count;
-    int16_t artifact;
-    int16_t monster_count;
+    char name[60];  // 59 bytes and the terminator
+    int16_t level;  // dungeon level of the quest
+    int16_t race;   // target race
+    int16_t current_count; // monsters killed so far
+    int16_t wanted_count;  // monsters to kill
+    int16_t artifact;      // quest artifact, 0 none
+    int16_t monster_count; // monsters placed
     uint8_t flags;
-    uint8_t completion_level;
+    uint8_t completion_level; // set by the quest code
 };
 
 constexpr int16_t quest_status_taken = 1;
 
-// quest_count records, zero-filled when made; null before.
+// quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;
-extern int16_t quest_count;
+extern uint16_t quest_count;
+
+// Makes quest_list with quest_count zeroed records (status 0), first
+// releasing the list a previous start-up made; 0.
+int init_quests();

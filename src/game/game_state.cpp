@@ -8,3 +8,4 @@ int16_t command_direction = 0;
 int16_t queued_command = 0;
 uint8_t playing_flag = 0;
 uint8_t level_entry_recalc_flag = 0;
+int16_t leaving_quest_number = 0;

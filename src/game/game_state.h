@@ -18,3 +18,6 @@ extern int16_t queued_command;      // a command key to run next, 0 none
 // preference lines refuse to change birth options.
 extern uint8_t playing_flag;
 extern uint8_t level_entry_recalc_flag; // 1 only during the first pass on entering a level
+
+// The quest level being left, 0 none; read by the map files' conditions.
+extern int16_t leaving_quest_number;

@@ -4,12 +4,16 @@
 #include <cstdint>
 
 struct player_record {
+    int16_t surface_row; // where the player reappears when the surface is rebuilt; 0,0 unset
+    int16_t surface_col;
+
     uint8_t race;   // row of player_race_table
     uint8_t class_; // row of player_class_table
     uint8_t realm1; // magic realms (realm_names), 0 none
     uint8_t realm2;
 
     int16_t level; // 1..50
+    int16_t current_town_index; // town the player is in or last visited
 
     int16_t current_quest_index; // quest whose level the player is on, 0 none
 
@@ -23,6 +27,8 @@ struct player_record {
     uint32_t window_flags;
 
     uint8_t autoregister_present; // the auto-pickup file has a registered section
+
+    uint8_t leaving_dungeon; // came up from the dungeon onto the surface
 
     uint8_t skip_more_prompts;       // more-prompts are skipped until the next command
     uint16_t messages_since_command; // messages logged since the last command

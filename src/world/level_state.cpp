@@ -1,6 +1,11 @@
 #include "world/level_state.h"
 
+int16_t level_height = 0;
+int16_t level_width = 0;
 int16_t current_depth = 0;
+int16_t generation_depth = 0;
+int16_t monster_making_level = 0;
+int16_t object_making_level = 0;
 int16_t player_row = 0;
 int16_t player_col = 0;
 int16_t panel_top_row = 0;

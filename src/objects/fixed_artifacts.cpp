@@ -1,0 +1,3 @@
+#include "objects/fixed_artifacts.h"
+
+void place_fixed_artifact(int, int, int) {}
