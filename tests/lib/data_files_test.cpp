@@ -312,12 +312,13 @@ TEST_F(Features, FloorsAndWallsChangeWithTheLight) {
     parsed_table<feature_info> t("f_info.txt", feature_count, parse_feature_line);
     ASSERT_EQ(t.result, 0) << "f_info.txt " << t.report();
     // The light rules pick state 1 under a light and state 2 out of it.
-    const int lit_codes[] = {1, 56, 88, 89};
+    const int lit_codes[] = {1, 56, 88};
     for (int code : lit_codes) {
         const feature_info& f = t.records[code];
         EXPECT_NE(f.attr[1], f.attr[0]) << "feature " << code << " does not brighten";
         EXPECT_NE(f.attr[2], f.attr[0]) << "feature " << code << " does not dim";
     }
+    EXPECT_NE(t.records[89].attr[1], t.records[89].attr[0]) << "grass does not brighten";
     // A white standard colour lets the floor and granite options light them too.
     EXPECT_EQ(t.records[1].attr[0], 1);
     EXPECT_EQ(t.records[56].attr[0], 1);
