@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/buildings.h"
 #include "data/info_reader.h"
 #include "data/info_records.h"
+#include "data/map_file.h"
 #include "data/maxima.h"
 #include "data/paths.h"
 #include "data/pref_file.h"
@@ -20,6 +22,9 @@
 #include "foundation/format.h"
 #include "foundation/memory.h"
 #include "platform/headless/headless_term.h"
+#include "player/player_record.h"
+#include "world/cave_grid.h"
+#include "world/level_state.h"
 #include "world/wilderness.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +181,38 @@ TEST_F(StartUpTest, NewsIsCutToTheTerminalAndNotesNeedRoom) {
     headless_scope wide(21, 24);
     show_init_note("[note]");
     EXPECT_EQ(headless_row(wide, 23), std::string(20, ' ') + "[");
+}
+
+// The fixture's town file gives its building data, then draws the town.
+TEST_F(StartUpTest, FixtureTownFile) {
+    headless_scope win(80, 24);
+    init_game_data();
+    player = player_record{};
+    player.current_town_index = 1;
+    map_file_mode = map_mode_no_map;
+    ASSERT_EQ(process_map_file("t_info.txt", 0, 0, 66, 198), 0);
+    EXPECT_STREQ(building_list[0].name, "鍛冶屋");
+    EXPECT_EQ(building_list[0].other_cost[0], 150);
+    EXPECT_EQ(cave_rows[1][2].cell_feature, 0);
+
+    map_file_mode = map_mode_player | map_mode_features_only;
+    ASSERT_EQ(process_map_file("t_info.txt", 0, 0, 66, 198), 0);
+    EXPECT_EQ(cave_rows[1][2].cell_feature, 6);
+    EXPECT_EQ(cave_rows[1][2].cell_info, 0); // features only
+    EXPECT_EQ(level_height, 22);
+    EXPECT_EQ(level_width, 66);
+    EXPECT_EQ(player.surface_row, 1);
+    EXPECT_EQ(player.surface_col, 1);
+
+    // Another town skips the whole file.
+    reset_buildings();
+    player.current_town_index = 2;
+    map_file_mode = map_mode_no_map;
+    ASSERT_EQ(process_map_file("t_info.txt", 0, 0, 66, 198), 0);
+    EXPECT_EQ(building_list[0].name[0], '\0');
+    player = player_record{};
+    map_file_mode = 0;
+    level_height = level_width = 0;
 }
 
 using StartUpDeathTest = StartUpTest;
