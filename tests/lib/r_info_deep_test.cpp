@@ -17,8 +17,7 @@
 
 namespace {
 
-// The deep races are drafted apart until they join r_info.txt.
-constexpr const char* race_file_path = QV_LIB_DIR "/edit/r_info_deep.part";
+constexpr const char* race_file_path = QV_LIB_DIR "/edit/r_info.txt";
 constexpr const char* misc_file_path = QV_LIB_DIR "/edit/misc.txt";
 constexpr int first_deep = 331;
 constexpr int last_deep = 660;
