@@ -7,6 +7,9 @@
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
 #include "foundation/utility.h"
+#include "frontend/key_input.h"
+#include "frontend/menu_commands.h"
+#include "frontend/mouse_selection.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
@@ -127,6 +130,15 @@ void on_activated(void* data, bool active) {
     handle_window_activated(static_cast<front_end_window*>(data), active);
 }
 
+// Keys of every window go to the current terminal, normally the main one.
+bool on_key_down(void*, const key_event& key) { return push_special_key(key); }
+
+void on_typed_text(void*, const char* text, int length) { push_typed_text(text, length); }
+
+void on_main_mouse(void* data, mouse_action action, int x, int y) {
+    handle_mouse_selection(static_cast<front_end_window*>(data), action, x, y);
+}
+
 void set_defaults(int i) {
     front_end_window& fe = front_end_windows[i];
     if (fe.font_name) free_string(fe.font_name);
@@ -151,9 +163,13 @@ bool make_window(front_end_window* fe) {
     h.paint = on_paint;
     h.close = is_main(fe) ? on_main_close : on_sub_close;
     h.activated = on_activated;
+    h.key_down = on_key_down;
+    h.typed_text = on_typed_text;
+    h.mouse = is_main(fe) ? on_main_mouse : nullptr;
     fe->window = window_create(fe->kind, fe->title, fe->position_x, fe->position_y,
                                client_width(fe), client_height(fe), h);
     if (!fe->window) return false;
+    if (is_main(fe)) attach_main_menu(fe->window);
     set_smallest_size(fe);
     compute_window_size(fe);
     return true;

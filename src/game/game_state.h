@@ -21,3 +21,7 @@ extern uint8_t level_entry_recalc_flag; // 1 only during the first pass on enter
 
 // The quest level being left, 0 none; read by the map files' conditions.
 extern int16_t leaving_quest_number;
+
+// The play session's state that the front end's menus and close box look at.
+extern uint8_t character_ready;   // the character exists and play is under way
+extern uint8_t awaiting_command;  // the player's action step is reading a command

@@ -1,4 +1,5 @@
-// Shift_JIS (code page 932) to UTF-8 at the edges: what the toolkit shows.
+// Shift_JIS (code page 932) and UTF-8 at the edges: what the toolkit shows and
+// what it hands back (typed text, chosen font names).
 #pragma once
 #include <string>
 
@@ -7,3 +8,6 @@
 bool sjis_to_utf8(const char* text, int length, std::string& out);
 // The UTF-8 form of a terminated Shift_JIS text.
 std::string sjis_to_utf8(const char* text);
+// Appends the Shift_JIS form of length bytes of UTF-8 to out. A character that
+// has no Shift_JIS form, or a malformed byte, becomes '?'. Returns false when any did.
+bool utf8_to_sjis(const char* text, int length, std::string& out);

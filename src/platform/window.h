@@ -3,6 +3,9 @@
 // surface whenever it is exposed.
 #pragma once
 
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
 struct platform_window;
 
 enum window_kind : int {
@@ -35,6 +38,17 @@ struct window_handlers {
     void (*close)(void* data);
     // The window became the active one (it has the keyboard focus), or stopped being it.
     void (*activated)(void* data, bool active);
+    // A key went down (virtual key 0: one key_codes.h does not know). True when
+    // the owner took it; else
+    // the toolkit's own handling goes on (Alt and a menu's letter opens the menu)
+    // and, without Alt, the key may go on to type a character.
+    bool (*key_down)(void* data, const key_event& key);
+    // Typed text, Shift_JIS: the character of a key, or an input method's text.
+    void (*typed_text)(void* data, const char* text, int length);
+    // The left button went down or up in the client area, or the pointer moved
+    // while it is held; client pixels, which may lie outside the client area
+    // while the button is held.
+    void (*mouse)(void* data, mouse_action action, int x, int y);
 };
 
 // A new hidden window with a client area of width x height pixels (at least 1 x 1)

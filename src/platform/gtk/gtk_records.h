@@ -19,6 +19,8 @@ struct platform_window {
     window_state state;
     bool shown;
     guint paint_source; // pending whole-window paint from window_invalidate
+    GtkIMContext* input_method; // typed text of the window's keys
+    struct gtk_menu_bar* menu_bar; // null without one (menu.cpp)
 };
 
 struct platform_font {
@@ -39,3 +41,10 @@ extern bool gtk_platform_opened;
 
 // Shows the surface's rectangle on screen at the next draw.
 void show_surface_rect(platform_window* w, int left, int top, int right, int bottom);
+
+// Called by window_create and window_destroy: the key and mouse signals of the
+// window (keyboard.cpp, mouse.cpp) and its menu bar (menu.cpp).
+void connect_keyboard(platform_window* w);
+void release_keyboard(platform_window* w);
+void connect_mouse(platform_window* w);
+void release_menu_bar(platform_window* w);

@@ -127,6 +127,8 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete), w);
     g_signal_connect(w->window, "window-state-event", G_CALLBACK(on_state), w);
     g_signal_connect(w->window, "notify::is-active", G_CALLBACK(on_active), w);
+    connect_keyboard(w);
+    connect_mouse(w);
     gtk_widget_show_all(w->box);
     return w;
 }
@@ -134,6 +136,8 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
 void window_destroy(platform_window* w) {
     if (!w) return;
     if (w->paint_source) g_source_remove(w->paint_source);
+    release_keyboard(w);
+    release_menu_bar(w);
     gtk_widget_destroy(w->window);
     cairo_surface_destroy(w->surface);
     delete w;

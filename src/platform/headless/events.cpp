@@ -93,4 +93,11 @@ void headless_reset() {
     headless_idle_waits = 0;
     headless_failing_windows = 0;
     headless_missing_face.clear();
+    headless_japanese_keyboard = false;
+    headless_clipboard.clear();
+    headless_clipboard_fails = false;
+    headless_dialogs.clear();
+    headless_file_dialog_answer.clear();
+    headless_font_dialog_answer = font_description{};
+    headless_font_dialog_chosen = false;
 }

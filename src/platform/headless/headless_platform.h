@@ -7,8 +7,18 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/menu.h"
 #include "platform/surface.h"
 #include "platform/window.h"
+
+// One item of a window's menu bar, in the order given; depth 0 is the bar.
+struct headless_menu_item {
+    menu_item_kind kind;
+    int id;
+    std::string caption;
+    int depth;
+    bool enabled, checked;
+};
 
 struct platform_window {
     window_kind kind;
@@ -24,6 +34,10 @@ struct platform_window {
     platform_window* behind; // last window_place_behind target
     int raised;              // window_raise calls
     bool paint_pending;      // window_invalidate not yet delivered
+    bool has_menu;
+    std::vector<headless_menu_item> menu; // separators and ends left out
+    menu_handlers menu_routines;
+    int menu_openings; // opening calls
 };
 
 // Glyphs are solid boxes: a character fills its cell (one or two advances by
@@ -81,5 +95,37 @@ extern std::string headless_missing_face;
 void headless_post_resize(platform_window* w, int width, int height, window_state state);
 void headless_post_close(platform_window* w);
 void headless_post_activate(platform_window* w, bool active);
-// Forgets every queued event, drawing record, message box and count.
+// Forgets every queued event, drawing record, message box and count, the
+// clipboard and the dialogs' answers.
 void headless_reset();
+
+// Input, delivered at once as from inside event processing. A key press goes
+// through key_codes.h as the toolkit's would: key_down for a known key, then
+// (unless taken or Alt is held) the character it types. True when key_down took it.
+bool headless_key_press(platform_window* w, uint32_t keysym, unsigned modifiers = 0);
+// Text an input method hands over (Shift_JIS).
+void headless_type_text(platform_window* w, const std::string& text);
+void headless_mouse(platform_window* w, mouse_action action, int x, int y);
+// The user opens the menu bar (opening is called).
+void headless_menu_open(platform_window* w);
+// The user opens the menu bar and chooses the item; false, with no command,
+// when it has no such item or the item is disabled.
+bool headless_menu_choose(platform_window* w, int id);
+const headless_menu_item* headless_menu_find(const platform_window* w, int id);
+
+extern bool headless_japanese_keyboard; // what keyboard_is_japanese answers
+extern std::string headless_clipboard;  // the last text put there
+extern bool headless_clipboard_fails;   // clipboard_set_text fails while set
+
+// A file or font dialog as it was asked for.
+struct headless_dialog {
+    bool save; // a save dialog (file dialogs)
+    std::string title, filter_name, pattern, start_directory, default_extension;
+    font_description font; // the font dialog's start
+};
+extern std::vector<headless_dialog> headless_dialogs;
+// What the next file dialog answers: a path, or empty for a cancel.
+extern std::string headless_file_dialog_answer;
+// What the next font dialog answers when headless_font_dialog_chosen is set.
+extern font_description headless_font_dialog_answer;
+extern bool headless_font_dialog_chosen;

@@ -1,0 +1,286 @@
+// Starts a copy of the game program on the display, as a player would, and
+// drives it with synthetic keys.
+//
+//   qv_play_smoke start PROGRAM LIB WORK SHOT
+//       copies PROGRAM and the LIB tree (with the xtra folders of the front end
+//       added when missing) into WORK, starts the copy, waits for
+//       the idle prompt, saves the window as the PNG file SHOT, quits through
+//       the File menu (Alt+F, then X) and checks the settings file written.
+//   qv_play_smoke nolib PROGRAM WORK SHOT
+//       starts a copy with no lib folder beside it, waits for the error box,
+//       saves it as SHOT, closes it and checks the exit status and the message.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Display* display = nullptr;
+pid_t child = -1;
+int child_status = -1;
+bool child_ended = false;
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "qv_play_smoke: %s\n", why.c_str());
+    if (child > 0 && !child_ended) kill(child, SIGKILL);
+    std::exit(1);
+}
+
+void pause_ms(int ms) { usleep(useconds_t(ms) * 1000); }
+
+bool poll_child() {
+    if (child_ended) return true;
+    int status;
+    if (waitpid(child, &status, WNOHANG) == child) {
+        child_ended = true;
+        child_status = status;
+    }
+    return child_ended;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void start(const fs::path& program, const fs::path& work) {
+    fs::path err = work / "stderr.txt";
+    child = fork();
+    if (child < 0) fail("cannot fork");
+    if (child == 0) {
+        FILE* f = std::freopen(err.c_str(), "w", stderr);
+        (void)f;
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+std::string window_name(Window w) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, w, net_name, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+// A shown top-level window with the title, waited for; ends the test when
+// the program ends first or nothing comes.
+Window wait_for_window(const std::string& title, int seconds) {
+    for (int tries = 0; tries < seconds * 10; tries++) {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n && !found; i++) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+                    window_name(children[i]) == title)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        if (found) return found;
+        if (poll_child()) fail("the program ended before its window '" + title + "' showed");
+        pause_ms(100);
+    }
+    fail("no window '" + title + "' within " + std::to_string(seconds) + " s");
+}
+
+struct image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+image capture(Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a)) fail("the window went away");
+    XImage* xi = XGetImage(display, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!xi) fail("cannot read the window's pixels");
+    image im;
+    im.width = a.width;
+    im.height = a.height;
+    im.pixels.resize(size_t(a.width) * size_t(a.height));
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++)
+            im.pixels[size_t(y) * size_t(a.width) + size_t(x)] = uint32_t(XGetPixel(xi, x, y)) & 0xFFFFFF;
+    XDestroyImage(xi);
+    return im;
+}
+
+void save_png(const image& im, const fs::path& path) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, im.width, im.height);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < im.height; y++)
+        std::memcpy(data + y * stride, &im.pixels[size_t(y) * size_t(im.width)], size_t(im.width) * 4);
+    cairo_surface_mark_dirty(s);
+    cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    if (st != CAIRO_STATUS_SUCCESS) fail("cannot write " + path.string());
+}
+
+bool lit(uint32_t p) { return ((p >> 16) & 0xFF) > 96 || ((p >> 8) & 0xFF) > 96 || (p & 0xFF) > 96; }
+
+// The idle prompt starts at column 8 of row 23, where no start-up note reaches
+// (they start at column 20): lit pixels there mean it is shown. The window is
+// the menu bar over 80 x 24 cells with two pixels of margin all round.
+bool prompt_shown(const image& im) {
+    int cell_width = (im.width - 4) / 80;
+    if (cell_width <= 0) return false;
+    int n = 0;
+    for (int y = im.height - 10; y < im.height - 4; y++)
+        for (int x = 2 + 8 * cell_width; x < 2 + 20 * cell_width && x < im.width; x++)
+            if (y >= 0 && lit(im.at(x, y))) n++;
+    return n > 8;
+}
+
+void focus(Window w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(display, w, &a);
+    int x, y;
+    Window dummy;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), a.width / 2, a.height / 2, &x, &y, &dummy);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    pause_ms(200);
+}
+
+void key(KeySym sym, bool down) {
+    KeyCode code = XKeysymToKeycode(display, sym);
+    if (!code) fail("the display's keyboard has no key for a symbol");
+    XTestFakeKeyEvent(display, code, down, CurrentTime);
+    XSync(display, False);
+    pause_ms(60);
+}
+
+void tap(KeySym sym) {
+    key(sym, true);
+    key(sym, false);
+}
+
+int wait_for_end(int seconds) {
+    for (int tries = 0; tries < seconds * 10; tries++) {
+        if (poll_child()) return child_status;
+        pause_ms(100);
+    }
+    fail("the program did not end within " + std::to_string(seconds) + " s");
+}
+
+fs::path fresh_work(const fs::path& program, const fs::path& work) {
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work);
+    fs::path copy = work / "quorvelinth";
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
+    return copy;
+}
+
+void run_start(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+    fs::path copy = fresh_work(program, work);
+    fs::copy(lib, work / "lib", fs::copy_options::recursive);
+    // The front end's own folders, which a data fixture may leave out.
+    for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    start(copy, work);
+
+    Window main = wait_for_window("Quorvelinth", 60);
+    bool shown = false;
+    image im;
+    for (int tries = 0; tries < 600 && !shown; tries++) {
+        if (poll_child()) fail("the program ended during start-up: " + read_file(work / "stderr.txt"));
+        im = capture(main);
+        shown = prompt_shown(im);
+        if (!shown) pause_ms(100);
+    }
+    if (!shown) {
+        save_png(im, shot);
+        fail("the idle prompt did not show within 60 s (the window is in " + shot.string() + ")");
+    }
+    pause_ms(300);
+    save_png(capture(main), shot);
+
+    fs::path settings = work / "quorvelinth.INI";
+    if (fs::exists(settings)) fail("the settings file was written before the end");
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(XK_x);
+    int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0: " + read_file(work / "stderr.txt"));
+    std::string ini = read_file(settings);
+    if (ini.find("[Term-0]") == std::string::npos || ini.find("NumCols=80") == std::string::npos)
+        fail("the settings file lacks the main window's section: " + ini);
+    std::printf("qv_play_smoke: prompt shown, %s saved, quit through the menu, %s written; ok\n",
+                shot.c_str(), settings.c_str());
+}
+
+void run_nolib(const fs::path& program, const fs::path& work, const fs::path& shot) {
+    fs::path copy = fresh_work(program, work);
+    start(copy, work);
+    Window box = wait_for_window(reinterpret_cast<const char*>(u8"エラー！"), 60);
+    pause_ms(300);
+    save_png(capture(box), shot);
+    focus(box);
+    tap(XK_Escape);
+    int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
+        fail("a start without lib ended with status 0");
+    std::string err = read_file(work / "stderr.txt");
+    std::string expected = reinterpret_cast<const char*>(u8"必要なディレクトリ[") + (work / "lib").string() +
+                           reinterpret_cast<const char*>(u8"/]が見あたりません。");
+    if (err.find(expected) == std::string::npos) fail("the message is not the missing lib's: " + err);
+    std::printf("qv_play_smoke: error box shown (%s), exit status %d; ok\n", shot.c_str(),
+                WEXITSTATUS(status));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "start" && argc == 6) || (mode == "nolib" && argc == 5))) {
+        std::fprintf(stderr, "usage: qv_play_smoke start PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+        return 2;
+    }
+    display = XOpenDisplay(nullptr);
+    if (!display) fail("no display (run it under xvfb-run -a)");
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
+    if (mode == "start")
+        run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
+    else
+        run_nolib(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]));
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,282 @@
+#include "frontend/program_start.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/paths.h"
+#include "data/pref_file.h"
+#include "data/startup.h"
+#include "foundation/files.h"
+#include "foundation/format.h"
+#include "foundation/keys.h"
+#include "foundation/memory.h"
+#include "foundation/message.h"
+#include "foundation/term.h"
+#include "frontend/game_windows.h"
+#include "frontend/key_input.h"
+#include "frontend/sound.h"
+#include "frontend/tiles.h"
+#include "frontend/window_settings.h"
+#include "game/game_state.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "platform/message_box.h"
+#include "platform/program_path.h"
+#include "platform/text_convert.h"
+
+uint8_t initialisation_done = 0;
+uint8_t game_started = 0;
+
+char* graf_dir = nullptr;
+char* sound_dir = nullptr;
+char* music_dir = nullptr;
+char* xtra_help_dir = nullptr;
+
+const char* const idle_prompt = "[ファイル] メニューの [新規] または [開く] を選択してください。";
+
+namespace {
+
+constexpr const char* warning_caption = "警告！";
+constexpr const char* error_caption = "エラー！";
+constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
+constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
+constexpr uint8_t white = 1;
+
+// The module path is at most this long, as the system gives it.
+constexpr int program_path_size = 512;
+
+// Folders of the lib tree checked in this order (script is not).
+char** const checked_folders[] = {
+    &apex_dir, &bone_dir, &data_dir, &edit_dir, &file_dir, &help_dir,
+    &info_dir, &pref_dir, &save_dir, &user_dir, &xtra_dir,
+};
+
+struct xtra_folder {
+    char** dir;
+    const char* name;
+    bool checked;
+};
+
+constexpr xtra_folder xtra_folders[] = {
+    {&graf_dir, "graf", true},
+    {&sound_dir, "sound", true},
+    {&music_dir, "music", true},
+    {&xtra_help_dir, "help", false},
+};
+
+// A fatal text also goes to standard error, where a player who started the
+// game from a terminal, and the tests, can read it.
+void report_on_stderr(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s %s\n", program_name ? program_name : "quorvelinth",
+                 sjis_to_utf8(caption).c_str(), sjis_to_utf8(text).c_str());
+}
+
+void set_dir(char** dir, const char* path) {
+    if (*dir) free_string(*dir);
+    *dir = duplicate_string(path);
+}
+
+// Only one shutdown runs, even when a step of it asks to quit again.
+bool shutting_down = false;
+
+} // namespace
+
+bool directory_exists(const char* path) {
+    if (!path || !path[0]) return false;
+    std::string p = path;
+    if (p.size() > 1 && p.back() == '/') p.pop_back();
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void require_file(const char* path) {
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || S_ISDIR(st.st_mode))
+        quit_formatted(missing_file, path ? path : "");
+}
+
+void set_up_lib_paths(const char* program) {
+    make_settings_file_path(program);
+
+    char lib[program_path_size + 16];
+    const char* slash = std::strrchr(program, '/');
+    size_t dir_length = slash ? size_t(slash - program) + 1 : 0;
+    if (dir_length > program_path_size) dir_length = 0;
+    std::memcpy(lib, program, dir_length);
+    std::strcpy(lib + dir_length, "lib/");
+    if (!directory_exists(lib)) quit_formatted(missing_directory, lib);
+
+    init_directory_paths(lib);
+    for (char** dir : checked_folders)
+        if (!directory_exists(*dir)) quit_formatted(missing_directory, *dir);
+
+    char path[1024];
+    join_path(path, sizeof path, file_dir, "news_j.txt");
+    require_file(path);
+
+    for (const xtra_folder& folder : xtra_folders) {
+        join_path(path, sizeof path, xtra_dir, folder.name);
+        set_dir(folder.dir, path);
+        if (folder.checked && !directory_exists(path)) quit_formatted(missing_directory, path);
+    }
+}
+
+void early_warning_box(const char* text) {
+    if (text) message_box_show(nullptr, warning_caption, text);
+}
+
+void warn_box_over_main_window(const char* text) {
+    if (text) message_box_show(front_end_windows[0].window, warning_caption, text);
+}
+
+void early_error_exit(const char* text) {
+    if (text) {
+        report_on_stderr(error_caption, text);
+        message_box_show(nullptr, error_caption, text);
+    }
+    std::exit(text ? 1 : 0);
+}
+
+void shut_down_front_end(const char* text) {
+    if (shutting_down) std::_Exit(text ? 1 : 0);
+    shutting_down = true;
+    if (text) {
+        report_on_stderr(error_caption, text);
+        message_box_show(front_end_windows[0].window, error_caption, text);
+    }
+    save_settings();
+    destroy_game_windows();
+    if (wallpaper_bitmap) {
+        pattern_destroy(wallpaper_bitmap);
+        wallpaper_bitmap = nullptr;
+    }
+    if (sound_active && playing_music) stop_music();
+    std::exit(text ? 1 : 0);
+}
+
+void handle_close_request() {
+    if (game_started && character_ready) {
+        if (!awaiting_command_key && !awaiting_command) {
+            log_message("キー入力待ちのときにセーブすることは出来ません。");
+            return;
+        }
+        message_on_top_line = 0;
+        // The light, view and monster-light marks are forgotten here once the
+        // level's view exists; then the save-and-quit command is read next.
+        term_record* old = current_term;
+        if (window_terms[0]) term_make_current(window_terms[0]);
+        term_push_key_front(char(0xFC));
+        if (old && old != current_term) term_make_current(old);
+        return;
+    }
+    quit_with_message(nullptr);
+}
+
+void interpret_command_line(const char* command_line) {
+    if (!command_line || !command_line[0]) return;
+    const char* c = command_line;
+    char letter = c[0] == '-' && c[1] ? char(c[1] | 0x20) : 0;
+    if ((letter == 'c' || letter == 'p' || letter == 'x') && c[2]) {
+        const char* argument = c + 2;
+        switch (letter) {
+        case 'c':
+            log_formatted("放送を観る機能(-c%s)は、まだ作られていません。", argument);
+            return;
+        case 'p':
+            log_formatted("プレイを放送する機能(-p%s)は、まだ作られていません。", argument);
+            return;
+        default: {
+            char path[1024];
+            join_path(path, sizeof path, user_dir, argument);
+            log_formatted("ムービーの再生([%s])は、まだ作られていません。", path);
+            return;
+        }
+        }
+    }
+    // Anything else names a save file, which must exist.
+    require_file(command_line);
+    if (current_term) term_refresh();
+    log_formatted("ゲームの本体はまだ作られていないため、[%s]を開くことはできません。", command_line);
+}
+
+void start_front_end(const char* program, const char* command_line) {
+    log_hook = early_warning_box;
+    quit_hook = early_error_exit;
+    core_hook = early_error_exit;
+
+    set_up_lib_paths(program);
+    fill_key_flag_tables();
+    // Every display here is true colour: no sixteen-colour or palette modes.
+    sixteen_colour_display = 0;
+    palette_display = 0;
+    init_window_colours();
+    create_game_windows();
+
+    if (wallpaper_setting) {
+        // Wallpaper bitmaps cannot be read yet, so a wanted one always fails.
+        log_formatted("壁紙用ビットマップ '%s' を読み込めません。", wallpaper_path);
+        wallpaper_setting = 0;
+    }
+
+    log_hook = warn_box_over_main_window;
+    quit_hook = shut_down_front_end;
+    core_hook = shut_down_front_end;
+    main_window_close_action = handle_close_request;
+
+    system_name = "win";
+    keyboard_name = keyboard_is_japanese() ? "JAPAN" : "0";
+
+    term_make_current(window_terms[0]);
+    init_game_data();
+    initialisation_done = 1;
+
+    interpret_command_line(command_line);
+
+    if (sound_wanted != sound_active) {
+        if (sound_wanted) {
+            if (!sound_config_loaded) {
+                load_sound_config();
+                load_music_config();
+                sound_config_loaded = 1;
+            }
+        } else {
+            stop_music();
+        }
+        sound_active = sound_wanted;
+    }
+    play_music_event(11);
+
+    term_make_current(window_terms[0]);
+    term_erase_cells(8, 23, 255);
+    term_put_string_at(8, 23, -1, white, idle_prompt);
+    term_refresh();
+}
+
+void run_idle_loop() {
+    for (;;) events_process_one(true);
+}
+
+int front_end_main(int argc, char** argv) {
+    const char* base = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
+    program_name = base ? base + 1 : (argc > 0 && argv[0] ? argv[0] : "quorvelinth");
+    if (!platform_open(&argc, &argv)) {
+        std::fprintf(stderr, "%s: cannot open the display (is DISPLAY set?)\n", program_name);
+        return 1;
+    }
+
+    char program[program_path_size];
+    if (!program_path(program, sizeof program)) std::strcpy(program, "./quorvelinth");
+
+    // The system hands the program one command line: the arguments joined by blanks.
+    std::string command_line;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) command_line += ' ';
+        command_line += argv[i];
+    }
+    start_front_end(program, command_line.c_str());
+    run_idle_loop();
+}

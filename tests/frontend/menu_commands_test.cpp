@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/format.h"
+#include "foundation/keys.h"
+#include "foundation/term.h"
+#include "frontend/game_windows.h"
+#include "frontend/menu_commands.h"
+#include "frontend/program_start.h"
+#include "frontend/window_settings.h"
+#include "game/game_state.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/profile_file.h"
+
+namespace {
+
+std::vector<std::string> logged;
+void capture_log(const char* text) { logged.push_back(text ? text : ""); }
+
+// The windows on the headless backend with the menu bar on the main window,
+// at the idle prompt after start-up unless a test says otherwise.
+class MenuCommands : public ::testing::Test {
+protected:
+    front_end_window& main = front_end_windows[0];
+    void SetUp() override {
+        char name[] = "/tmp/qv_menu_XXXXXX";
+        int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        std::remove(name);
+        std::strcpy(settings_file_path, name);
+        headless_reset();
+        logged.clear();
+        log_hook = capture_log;
+        init_window_colours();
+        initialisation_done = 1;
+    }
+    void make() {
+        create_game_windows();
+        term_make_current(&main.terminal);
+    }
+    void TearDown() override {
+        destroy_game_windows();
+        std::remove(settings_file_path);
+        log_hook = nullptr;
+        initialisation_done = game_started = 0;
+        character_ready = awaiting_command = awaiting_command_key = 0;
+        big_tile_pending = big_tile_mode = 0;
+    }
+    bool enabled(int id) { return menu_item_is_enabled(main.window, id); }
+    bool ticked(int id) { return menu_item_is_checked(main.window, id); }
+    std::string last_log() const { return logged.empty() ? "" : logged.back(); }
+};
+
+// Every command of the menu bar, by its number.
+constexpr int every_command[] = {
+    100, 101, 110, 120, 121, 130,
+    200, 201, 202, 203, 204, 205, 206, 207,
+    210, 211, 212, 213, 214, 215, 216, 217,
+    221, 222, 223, 224, 225, 226, 227,
+    240, 241, 242, 243, 244, 245, 246, 247, 250, 251, 252, 253, 254, 255, 256, 257,
+    260, 261, 262, 263, 264, 265, 266, 267, 270, 271, 272, 273, 274, 275, 276, 277,
+    400, 401, 402, 403, 409, 410, 420, 430, 440, 450, 451, 452, 901, 902,
+};
+
+TEST_F(MenuCommands, TheBarHasEveryCommandUnderFourMenus) {
+    make();
+    ASSERT_TRUE(main.window->has_menu);
+    for (int id : every_command) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(headless_menu_find(main.window, id), nullptr);
+    }
+    std::vector<std::string> menus;
+    for (const headless_menu_item& item : main.window->menu)
+        if (item.depth == 0) menus.push_back(item.caption);
+    EXPECT_EQ(menus, (std::vector<std::string>{"ファイル(&F)", "ウィンドウ(&W)", "オプション(&O)", "ヘルプ(&H)"}));
+    // The sub-windows have none.
+    EXPECT_FALSE(front_end_windows[1].window->has_menu);
+}
+
+struct state_case {
+    int id;
+    bool enabled;
+};
+
+// At the idle prompt, Term-2 shown: what the player can choose. Commands of
+// parts not built yet are greyed.
+constexpr state_case idle_states[] = {
+    {100, true}, {101, true}, {110, false}, {120, false}, {121, false}, {130, true},
+    {200, true}, {201, true}, {202, true},
+    {210, true}, {211, false}, {212, true},
+    {221, false}, {222, true},
+    {240, true}, {241, false}, {252, true}, {267, false}, {270, true},
+    {400, true}, {401, false}, {402, false}, {403, false}, {409, true}, {410, false},
+    {420, true}, {430, false}, {440, false}, {450, false}, {451, false}, {452, false},
+    {901, false}, {902, true},
+};
+
+TEST_F(MenuCommands, StatesAtTheIdlePrompt) {
+    profile_write_int(settings_file_path, "Term-2", "Visible", 1);
+    profile_write_int(settings_file_path, "Term-2", "PositionFix", 1);
+    make();
+    headless_menu_open(main.window);
+    for (const state_case& c : idle_states) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(enabled(c.id), c.enabled);
+    }
+    EXPECT_TRUE(ticked(200));
+    EXPECT_FALSE(ticked(201));
+    EXPECT_TRUE(ticked(202));
+    EXPECT_TRUE(ticked(222));
+    EXPECT_TRUE(ticked(400));
+    EXPECT_FALSE(ticked(409));
+    EXPECT_FALSE(ticked(420));
+}
+
+TEST_F(MenuCommands, StatesFollowThePlay) {
+    make();
+    character_ready = 1;
+    big_tile_pending = 1;
+    headless_menu_open(main.window);
+    EXPECT_FALSE(enabled(100));
+    EXPECT_FALSE(enabled(101));
+    EXPECT_FALSE(enabled(110)); // saving is not built yet
+    EXPECT_TRUE(ticked(409));
+}
+
+struct refusal_case {
+    const char* what;
+    uint8_t initialised, started, ready, command_key, command;
+    int id;
+    const char* message;
+};
+
+constexpr refusal_case refusals[] = {
+    {"new while initialising", 0, 0, 0, 0, 0, 100, "まだ初期化中です..."},
+    {"new during play", 1, 1, 0, 0, 0, 100, "プレイ中は新しいゲームを始めることができません！"},
+    {"open during play", 1, 1, 0, 0, 0, 101, "プレイ中はゲームをロードすることができません！"},
+    {"movie during play", 1, 1, 0, 0, 0, 121, "プレイ中はムービーをロードすることができません！"},
+    {"save without a character", 1, 0, 0, 0, 0, 110, "今、セーブすることは出来ません。"},
+    {"save at a prompt that is not for a command", 1, 1, 1, 0, 0, 110,
+     "キー入力待ちのときにセーブすることは出来ません。"},
+    {"exit at a prompt that is not for a command", 1, 1, 1, 0, 0, 130,
+     "キー入力待ちのときにセーブすることは出来ません。"},
+    {"hiding the main window", 1, 0, 0, 0, 0, 200, "メインウィンドウは非表示にできません！"},
+    {"tiles at the idle prompt", 1, 0, 0, 0, 0, 401, "You may not do that right now."},
+    {"no tiles at the idle prompt", 1, 0, 0, 0, 0, 400, "You may not do that right now."},
+    {"double width at the idle prompt", 1, 0, 0, 0, 0, 409, "You may not do that right now."},
+    {"sound while a command is read but not at its key", 1, 1, 1, 0, 1, 410,
+     "You may not do that right now."},
+    {"help at a prompt that is not for a command", 1, 1, 1, 0, 0, 901,
+     "キー入力待ちのときにヘルプを参照出来ません。"},
+    {"spoilers", 1, 0, 0, 0, 0, 902, "デバッグモードでスポイラファイルを作成できます。"},
+};
+
+TEST_F(MenuCommands, Refusals) {
+    make();
+    for (const refusal_case& c : refusals) {
+        SCOPED_TRACE(c.what);
+        initialisation_done = c.initialised;
+        game_started = c.started;
+        character_ready = c.ready;
+        awaiting_command_key = c.command_key;
+        awaiting_command = c.command;
+        logged.clear();
+        handle_menu_command(c.id);
+        EXPECT_EQ(last_log(), c.message);
+    }
+    EXPECT_EQ(big_tile_pending, 0);
+}
+
+TEST_F(MenuCommands, NewAndOpenSayThatPlayingIsNotBuilt) {
+    make();
+    EXPECT_TRUE(headless_menu_choose(main.window, 100));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
+    EXPECT_EQ(game_started, 0);
+
+    // Open asks for a file in the save folder first; cancelled, nothing more.
+    logged.clear();
+    EXPECT_TRUE(headless_menu_choose(main.window, 101));
+    ASSERT_EQ(headless_dialogs.size(), 1u);
+    EXPECT_FALSE(headless_dialogs[0].save);
+    EXPECT_EQ(headless_dialogs[0].filter_name, "Save Files (*.)");
+    EXPECT_EQ(headless_dialogs[0].pattern, "*");
+    EXPECT_TRUE(logged.empty());
+
+    headless_file_dialog_answer = settings_file_path;
+    profile_write_int(settings_file_path, "x", "y", 1); // an existing file
+    handle_menu_command(101);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
+    EXPECT_EQ(game_started, 0);
+}
+
+TEST_F(MenuCommands, GreyedCommandsCannotBeChosen) {
+    make();
+    EXPECT_FALSE(headless_menu_choose(main.window, 120));
+    EXPECT_FALSE(headless_menu_choose(main.window, 430));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(MenuCommands, ViewShowsAndHidesASubWindow) {
+    make();
+    front_end_window& term4 = front_end_windows[4];
+    ASSERT_FALSE(term4.window->shown);
+    handle_menu_command(204);
+    EXPECT_TRUE(term4.window->shown);
+    EXPECT_EQ(term4.visible, 1);
+    EXPECT_EQ(window_terms[4], &term4.terminal);
+    handle_menu_command(224); // kept on top
+    EXPECT_EQ(term4.keep_on_top, 1);
+    EXPECT_TRUE(term4.window->keep_above);
+    // Hiding also drops the keep-on-top setting.
+    handle_menu_command(204);
+    EXPECT_FALSE(term4.window->shown);
+    EXPECT_EQ(term4.visible, 0);
+    EXPECT_EQ(term4.keep_on_top, 0);
+    EXPECT_FALSE(term4.window->keep_above);
+    EXPECT_EQ(window_terms[4], nullptr);
+    // Keep on top of a hidden window only clears it and stacks it behind.
+    handle_menu_command(224);
+    EXPECT_EQ(term4.keep_on_top, 0);
+    EXPECT_EQ(term4.window->behind, main.window);
+}
+
+TEST_F(MenuCommands, CellSizeGrowsAndShrinksToOne) {
+    make();
+    int width = main.window->width;
+    handle_menu_command(240);
+    EXPECT_EQ(main.cell_width, 9);
+    EXPECT_EQ(main.window->width, width + 80);
+    handle_menu_command(260);
+    EXPECT_EQ(main.cell_height, 16);
+    for (int i = 0; i < 20; i++) handle_menu_command(250);
+    EXPECT_EQ(main.cell_width, 1);
+}
+
+TEST_F(MenuCommands, FontDialogChangesTheWindowsFont) {
+    make();
+    headless_font_dialog_chosen = true;
+    std::strcpy(headless_font_dialog_answer.face, "IPAGothic");
+    headless_font_dialog_answer.height = 20;
+    handle_menu_command(210);
+    ASSERT_EQ(headless_dialogs.size(), 1u);
+    EXPECT_STREQ(headless_dialogs[0].font.face, "ＭＳ ゴシック");
+    EXPECT_STREQ(main.font_spec.face, "IPAGothic");
+    EXPECT_EQ(main.font_spec.charset, font_charset_shift_jis);
+    EXPECT_EQ(main.cell_height, 20);
+    EXPECT_EQ(main.cell_width, 10);
+    EXPECT_GE(main.window->height, 24 * 20 + 4);
+    EXPECT_EQ(main.rows, 24);
+}
+
+TEST_F(MenuCommands, DoubleWidthTilesAtAKeyWait) {
+    make();
+    awaiting_command_key = 1;
+    handle_menu_command(409);
+    EXPECT_EQ(big_tile_pending, 1);
+    EXPECT_EQ(big_tile_mode, 1);
+    handle_menu_command(409);
+    EXPECT_EQ(big_tile_mode, 0);
+}
+
+TEST_F(MenuCommands, ExitDuringPlayAtACommandPutsSaveAndQuitFirst) {
+    make();
+    game_started = character_ready = awaiting_command = 1;
+    term_push_key('a');
+    handle_menu_command(130);
+    char key;
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(uint8_t(key), 0xFC);
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(key, 'a');
+}
+
+TEST_F(MenuCommands, ExitAtTheIdlePromptEndsTheProgramAndWritesTheSettings) {
+    make();
+    quit_hook = shut_down_front_end;
+    EXPECT_EXIT(handle_menu_command(130), ::testing::ExitedWithCode(0), "");
+    quit_hook = nullptr;
+    EXPECT_EQ(profile_read_int(settings_file_path, "Term-0", "NumCols", -1), 80);
+}
+
+TEST_F(MenuCommands, LowPriorityFollowsTheSystem) {
+    make();
+    handle_menu_command(420);
+    bool lowered = low_priority == 1;
+    if (lowered) {
+        handle_menu_command(420); // back, when allowed
+        EXPECT_TRUE(low_priority == 0 || last_log() == "優先度を変えることができませんでした。");
+    } else {
+        EXPECT_EQ(last_log(), "優先度を変えることができませんでした。");
+    }
+}
+
+} // namespace

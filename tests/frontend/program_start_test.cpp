@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/paths.h"
+#include "foundation/format.h"
+#include "frontend/program_start.h"
+#include "frontend/window_settings.h"
+#include "platform/headless/headless_platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> logged;
+void capture_log(const char* text) { logged.push_back(text ? text : ""); }
+
+constexpr const char* lib_folders[] = {"apex", "bone", "data", "edit", "file", "help",
+                                       "info", "pref", "save", "user", "xtra", "script"};
+
+// A folder with the program's name in it and a lib tree beside it that has
+// every folder the start checks, the news file and the xtra folders.
+class LibTree : public ::testing::Test {
+protected:
+    fs::path root, program, lib;
+    void SetUp() override {
+        char name[] = "/tmp/qv_start_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        program = root / "quorvelinth";
+        lib = root / "lib";
+        for (const char* folder : lib_folders) fs::create_directories(lib / folder);
+        for (const char* folder : {"graf", "sound", "music", "help"}) fs::create_directories(lib / "xtra" / folder);
+        std::FILE* f = std::fopen((lib / "file" / "news_j.txt").c_str(), "w");
+        std::fputs("news\n", f);
+        std::fclose(f);
+        headless_reset();
+        logged.clear();
+    }
+    void TearDown() override {
+        log_hook = nullptr;
+        quit_hook = nullptr;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string dir(const char* name) const { return (lib / name).string(); }
+};
+
+TEST_F(LibTree, PathsComeFromTheProgramsPlace) {
+    set_up_lib_paths(program.c_str());
+    EXPECT_EQ(std::string(settings_file_path), program.string() + ".INI");
+    EXPECT_EQ(std::string(lib_dir), lib.string() + "/");
+    EXPECT_EQ(std::string(apex_dir), dir("apex"));
+    EXPECT_EQ(std::string(graf_dir), dir("xtra/graf"));
+    EXPECT_EQ(std::string(sound_dir), dir("xtra/sound"));
+    EXPECT_EQ(std::string(music_dir), dir("xtra/music"));
+    EXPECT_EQ(std::string(xtra_help_dir), dir("xtra/help"));
+}
+
+TEST_F(LibTree, FoldersThatAreNotCheckedMayBeMissing) {
+    fs::remove_all(lib / "script");
+    fs::remove_all(lib / "xtra" / "help");
+    set_up_lib_paths(program.c_str());
+    EXPECT_EQ(std::string(xtra_help_dir), dir("xtra/help"));
+}
+
+struct missing_case {
+    std::vector<const char*> removed; // under lib
+    const char* reported;             // the path in the message, under the tree
+};
+
+// The first missing folder in the checking order is reported.
+const missing_case missing_cases[] = {
+    {{""}, "lib/"},
+    {{"apex"}, "lib/apex"},
+    {{"help", "edit"}, "lib/edit"},
+    {{"xtra/graf"}, "lib/xtra/graf"},
+    {{"xtra/music", "xtra/sound"}, "lib/xtra/sound"},
+    {{"user", "xtra"}, "lib/user"},
+};
+
+TEST_F(LibTree, AMissingFolderEndsTheStartWithItsName) {
+    log_hook = early_warning_box;
+    quit_hook = early_error_exit;
+    for (const missing_case& c : missing_cases) {
+        SCOPED_TRACE(c.reported);
+        fs::path victim = root / "victim";
+        std::error_code ec;
+        fs::remove_all(victim, ec);
+        fs::create_directories(victim);
+        fs::copy(lib, victim / "lib", fs::copy_options::recursive);
+        for (const char* r : c.removed) fs::remove_all(r[0] ? victim / "lib" / r : victim / "lib");
+        std::string prog = (victim / "quorvelinth").string();
+        // Standard error has the message in UTF-8; the path is ASCII.
+        std::string expected = "\\[" + (victim / c.reported).string() + "\\]";
+        EXPECT_EXIT(set_up_lib_paths(prog.c_str()), ::testing::ExitedWithCode(1), expected);
+    }
+}
+
+TEST_F(LibTree, AMissingNewsFileIsReported) {
+    quit_hook = early_error_exit;
+    fs::remove(lib / "file" / "news_j.txt");
+    fs::create_directories(lib / "file" / "news_j.txt"); // a folder is no file
+    EXPECT_EXIT(set_up_lib_paths(program.c_str()), ::testing::ExitedWithCode(1),
+                "\\[" + (lib / "file" / "news_j.txt").string() + "\\]");
+}
+
+TEST_F(LibTree, DirectoryTests) {
+    EXPECT_TRUE(directory_exists(lib.c_str()));
+    EXPECT_TRUE(directory_exists((lib.string() + "/").c_str()));
+    EXPECT_FALSE(directory_exists((lib / "file" / "news_j.txt").c_str()));
+    EXPECT_FALSE(directory_exists((lib / "none").c_str()));
+    EXPECT_FALSE(directory_exists(""));
+}
+
+TEST_F(LibTree, CommandLine) {
+    set_up_lib_paths(program.c_str());
+    log_hook = capture_log;
+    quit_hook = early_error_exit;
+
+    interpret_command_line("");
+    EXPECT_TRUE(logged.empty());
+
+    // A switch letter in either case, its argument right after it, blanks included.
+    interpret_command_line("-X movie");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("[" + dir("user") + "/ movie]"), std::string::npos) << logged[0];
+    interpret_command_line("-xrun.dvm");
+    EXPECT_NE(logged.back().find("[" + dir("user") + "/run.dvm]"), std::string::npos);
+    interpret_command_line("-clocalhost");
+    EXPECT_NE(logged.back().find("-clocalhost"), std::string::npos);
+    interpret_command_line("-Pserver");
+    EXPECT_NE(logged.back().find("-pserver"), std::string::npos);
+
+    // An existing save file: the session that would load it is not built.
+    std::string save = (lib / "save" / "someone").string();
+    std::fclose(std::fopen(save.c_str(), "w"));
+    interpret_command_line(save.c_str());
+    EXPECT_NE(logged.back().find("[" + save + "]"), std::string::npos);
+
+    // A switch without its argument is a save file name, which is missing.
+    EXPECT_EXIT(interpret_command_line("-p"), ::testing::ExitedWithCode(1), "\\[-p\\]");
+    EXPECT_EXIT(interpret_command_line((lib / "save").c_str()), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(LibTree, WarningsShowAsBoxes) {
+    early_warning_box("注意");
+    early_warning_box(nullptr);
+    ASSERT_EQ(headless_message_boxes.size(), 1u);
+    EXPECT_EQ(headless_message_boxes[0].caption, "警告！");
+    EXPECT_EQ(headless_message_boxes[0].text, "注意");
+    EXPECT_EQ(headless_message_boxes[0].owner, nullptr);
+    EXPECT_EXIT(early_error_exit(nullptr), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(early_error_exit("致命的"), ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace
