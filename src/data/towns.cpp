@@ -71,6 +71,9 @@ int16_t first_kind_with_tval_sval(int tval, int sval) {
     if (!kind_info_array) return 0;
     for (int k = 1; k < kind_info_count; ++k) {
         const kind_info& kind = kind_info_array[k];
+        // A record no N: line named is all zero; it would answer the 0:0
+        // fillers of the sale rows.
+        if (kind.name == 0) continue;
         if (kind.tval == tval && kind.sval == sval) return static_cast<int16_t>(k);
     }
     return 0;

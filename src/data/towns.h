@@ -43,7 +43,8 @@ extern const store_sale_pair store_sale_rows[stores_per_town][store_sale_slots];
 // Whether the store number has a sale table (stores 6 and 7 have none).
 bool store_has_sale_table(int store);
 
-// The first kind from index 1 with that tval and sval, 0 when none.
+// The first kind from index 1 with that tval and sval, 0 when none; records
+// that no N: line named are no kinds.
 int16_t first_kind_with_tval_sval(int tval, int sval);
 
 // Makes town_list with the stores of towns 1..town_count - 1; 0.

@@ -34,9 +34,12 @@ struct kind_fixture {
     uint16_t saved_count = kind_info_count;
     uint16_t saved_towns = town_count;
 
-    // Kind index -> (tval, sval); index 0 stays empty.
+    // Kind index -> (tval, sval); index 0 stays empty, and so does a 0:0 entry,
+    // as a record that no N: line names. The others get a name.
     explicit kind_fixture(std::vector<std::pair<int, int>> pairs) : kinds(pairs.size() + 1) {
         for (size_t i = 0; i < pairs.size(); ++i) {
+            if (pairs[i] == std::pair<int, int>{0, 0}) continue;
+            kinds[i + 1].name = 1;
             kinds[i + 1].tval = static_cast<uint8_t>(pairs[i].first);
             kinds[i + 1].sval = static_cast<uint8_t>(pairs[i].second);
         }
@@ -63,8 +66,9 @@ TEST(Towns, OneTownBuildsNoStores) {
 
 TEST(Towns, StoresRoomsAndSaleTablesFromTheSaleRows) {
     // Kinds 1 and 3 both match 80:35 (the first wins); 39:1 exists once; 9:5
-    // and 9:0 for the last store; 30:2 for store 1.
-    kind_fixture fixture({{80, 35}, {39, 1}, {80, 35}, {9, 5}, {9, 0}, {30, 2}, {90, 0}});
+    // and 9:0 for the last store; 30:2 for store 1. Kinds 8 and 9 are unused
+    // records, as the table has room past the last N: line.
+    kind_fixture fixture({{80, 35}, {39, 1}, {80, 35}, {9, 5}, {9, 0}, {30, 2}, {90, 0}, {0, 0}, {0, 0}});
     town_count = 3;
     ASSERT_EQ(init_towns_and_stores(), 0);
     EXPECT_EQ(town_list[0].stores, nullptr);
@@ -96,7 +100,8 @@ TEST(Towns, StoresRoomsAndSaleTablesFromTheSaleRows) {
         ASSERT_EQ(general.sale_count, 6);
         EXPECT_EQ(std::vector<int16_t>(general.sale_table, general.sale_table + 6),
                   (std::vector<int16_t>{1, 1, 1, 1, 2, 2}));
-        // Store 8: 9:5 twice, 9:0 three times; the 0:0 pairs add nothing.
+        // Store 8: 9:5 twice, 9:0 three times; the 0:0 pairs add nothing, not
+        // even the unused records.
         const store_record& last = stores[8];
         ASSERT_EQ(last.sale_count, 5);
         EXPECT_EQ(std::vector<int16_t>(last.sale_table, last.sale_table + 5),
