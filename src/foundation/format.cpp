@@ -55,6 +55,27 @@ int spec_precision(const char* spec) {
     return precision;
 }
 
+// A precision that would end a string between the two bytes of a pair is
+// lowered by one, so the pair is left out instead of leaving its lead byte to
+// pair with whatever follows.
+void keep_precision_off_pairs(char* spec, const char* text) {
+    const int precision = spec_precision(spec);
+    if (precision <= 0) return;
+    int i = 0;
+    while (i < precision && text[i]) {
+        i += (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1]) ? 2 : 1;
+    }
+    if (i <= precision) return;
+    char* digits = std::strchr(spec, '.') + 1;
+    char* rest = digits;
+    while (*rest >= '0' && *rest <= '9') rest++;
+    char lowered[16];
+    const int n = std::snprintf(lowered, sizeof lowered, "%d", precision - 1);
+    // The new number is never longer than the old one.
+    std::memmove(digits + n, rest, std::strlen(rest) + 1);
+    std::memcpy(digits, lowered, size_t(n));
+}
+
 bool text_has_lead_byte(const char* text, int max_length) {
     for (int i = 0; text[i] && (max_length < 0 || i < max_length); i++) {
         if (is_lead_byte(static_cast<unsigned char>(text[i]))) return true;
@@ -214,6 +235,7 @@ int run_format(char* dest, int size, const char* format, va_list args, bool* was
         case 's': {
             const char* text = va_arg(ap, const char*);
             if (!text) text = "";
+            keep_precision_off_pairs(spec, text);
             lead = text_has_lead_byte(text, spec_precision(spec));
             full = std::snprintf(out, room + 1, spec, text);
             break;

@@ -3,7 +3,8 @@
 //
 // Conversions: d i o u x X c p e f g E G s, and v V through format_user_hook.
 // "%^..." capitalises the first letter of a conversion's text unless the text
-// holds a Shift_JIS lead byte. "%n" stores the length so far into an int*.
+// holds a Shift_JIS lead byte. A string's precision never ends inside a pair:
+// "%.3s" of "aあい" gives "aあ". "%n" stores the length so far into an int*.
 // "%r" takes a format_user_hook_fn as the new user hook (null restores the
 // pointer printer). 'l' and "ll" take long and long long for d i o u x X; they
 // change nothing for the other letters. 'L', unknown letters, a '%' at the end

@@ -130,6 +130,17 @@ TEST(Formatter, CutNeverLeavesALoneLeadByte) {
     EXPECT_FORMATTED(format_sized(5, "abメ"), "abメ");
 }
 
+TEST(Formatter, StringPrecisionNeverSplitsAPair) {
+    // "あ" and "い" are two bytes each.
+    EXPECT_FORMATTED(format_sized(64, "%.4s|", "aあい"), "aあ|");
+    EXPECT_FORMATTED(format_sized(64, "%.5s|", "aあい"), "aあい|");
+    EXPECT_FORMATTED(format_sized(64, "%.1s|", "あい"), "|");
+    EXPECT_FORMATTED(format_sized(64, "%.3s|", "abcあ"), "abc|");
+    EXPECT_FORMATTED(format_sized(64, "%-6.4s|", "aあい"), "aあ   |");
+    EXPECT_FORMATTED(format_sized(64, "%.*s|", 12, "aあいうえおか"), "aあいうえお|");
+    EXPECT_FORMATTED(format_sized(64, "%^.2s|", "orc"), "Or|");
+}
+
 namespace {
 
 int print_count(char* dest, int size, const char* spec, va_list* args) {

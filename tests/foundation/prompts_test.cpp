@@ -272,6 +272,17 @@ TEST_F(Questions, YesOrNoCutsALongPrompt) {
     ask_yes_no(std::string(100, 'p').c_str());
     EXPECT_TRUE(drew(std::string(70, 'p') + "[y/n]"));
     EXPECT_FALSE(drew(std::string(71, 'p')));
+
+    // The 70th byte would be the lead byte of a pair: the pair is left out, so
+    // "[" is not swallowed as its second byte.
+    std::string japanese = "a";
+    for (int i = 0; i < 40; ++i) japanese += "あ";
+    std::string shown = "a";
+    for (int i = 0; i < 34; ++i) shown += "あ";
+    headless_clear_log(win);
+    type("y");
+    ask_yes_no(japanese.c_str());
+    EXPECT_TRUE(drew(shown + "[y/n]"));
 }
 
 TEST_F(Questions, OneKey) {
