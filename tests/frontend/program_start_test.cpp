@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "data/paths.h"
+#include "data/pref_file.h"
 #include "foundation/format.h"
+#include "foundation/term.h"
+#include "frontend/game_windows.h"
+#include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
 #include "frontend/window_settings.h"
+#include "platform/events.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/profile_file.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +166,89 @@ TEST_F(LibTree, WarningsShowAsBoxes) {
     EXPECT_EQ(headless_message_boxes[0].owner, nullptr);
     EXPECT_EXIT(early_error_exit(nullptr), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(early_error_exit("致命的"), ::testing::ExitedWithCode(1), "");
+}
+
+// The whole start on the tests' small lib tree, in a child process (start-up
+// fills the game's tables once per process). The child checks what it can see
+// and ends through the way given; exit status 3 marks a failed check.
+#define check(ok) check_at((ok), __LINE__)
+
+class WholeStart : public ::testing::Test {
+protected:
+    fs::path root, program;
+    void SetUp() override {
+        char name[] = "/tmp/qv_whole_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        root = name;
+        program = root / "quorvelinth";
+        fs::copy(QV_FIXTURE_DIR "/startup_lib", root / "lib", fs::copy_options::recursive);
+        for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(root / "lib" / "xtra" / folder);
+        headless_reset();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static void check_at(bool ok, int line) {
+        if (ok) return;
+        std::fprintf(stderr, "check failed at line %d\n", line);
+        std::_Exit(3);
+    }
+    std::string settings() const { return program.string() + ".INI"; }
+};
+
+TEST_F(WholeStart, ReachesThePromptAndQuitsThroughTheMenu) {
+    auto run = [this] {
+        start_front_end(program.c_str(), "");
+        check(initialisation_done == 1 && game_started == 0);
+        check(log_hook == warn_box_over_main_window && quit_hook == shut_down_front_end);
+        check(std::strcmp(system_name, "win") == 0 && std::strcmp(keyboard_name, "0") == 0);
+        const term_record* t = window_terms[0];
+        check(t == current_term);
+        std::string row(t->current_plane->char_rows[23], size_t(t->width));
+        check(row.substr(0, 8) == std::string(8, ' '));
+        check(row.compare(8, std::strlen(idle_prompt), idle_prompt) == 0);
+        check(t->current_plane->attr_rows[23][8] == 1);
+        check(std::string(t->current_plane->char_rows[1], size_t(t->width)).find("試験") != std::string::npos); // the news
+        check(headless_message_boxes.empty());
+        check(!fs::exists(settings()));
+        headless_menu_choose(front_end_windows[0].window, menu_exit);
+        std::_Exit(4); // the menu's exit never returns
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(profile_read_int(settings().c_str(), "Term-0", "NumRows", -1), 24);
+}
+
+TEST_F(WholeStart, TheCloseBoxEndsTheIdleProgram) {
+    auto run = [this] {
+        start_front_end(program.c_str(), "");
+        headless_post_close(front_end_windows[0].window);
+        events_process_pending();
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::exists(settings()));
+}
+
+TEST_F(WholeStart, AWantedWallpaperIsTurnedOffWithAWarning) {
+    profile_write_int(settings().c_str(), "Dravund", "BackGround", 1);
+    auto run = [this] {
+        start_front_end(program.c_str(), "");
+        check(headless_message_boxes.size() == 1);
+        check(headless_message_boxes[0].caption == "警告！");
+        check(headless_message_boxes[0].text == "壁紙用ビットマップ 'bg.bmp' を読み込めません。");
+        check(headless_message_boxes[0].owner == nullptr); // before the hooks change
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WholeStart, AFailingStepEndsWithABoxOverTheMainWindow) {
+    fs::remove(root / "lib" / "edit" / "k_info.txt");
+    auto run = [this] { start_front_end(program.c_str(), ""); };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "k_info");
+    // The settings are written on that way out too.
+    EXPECT_TRUE(fs::exists(settings()));
 }
 
 } // namespace
