@@ -557,7 +557,7 @@ TEST_F(MonsterTexts, NumberedSectionsBelongToSpeakingRaces) {
         while (read_text_line(stream, buffer, sizeof buffer) != text_line_end) {
             if (buffer[0] != 'N' || buffer[1] != ':' || buffer[2] < '0' || buffer[2] > '9') continue;
             int index = std::atoi(buffer + 2);
-            ASSERT_LE(index, last_race) << file;
+            ASSERT_LT(index, static_cast<int>(race_file().records.size())) << file;
             EXPECT_TRUE(has(race(index), "CAN_SPEAK")) << file << " race " << index;
         }
         std::fclose(stream);
