@@ -180,7 +180,11 @@ void hand_out(info_file_header* header, void** out_records, char** out_names, ch
     format_into(text, sizeof text, "レコード %d は '%s' エラーがあります。", info_last_record,
                 info_error_text(code));
     show_message(text);
-    format_into(text, sizeof text, "構文 '%s'。", line);
+    // The message line drops a text over 1000 bytes whole, so a long line is
+    // cut rather than lost.
+    char shown[960];
+    copy_text_bounded(shown, line, sizeof shown);
+    format_into(text, sizeof text, "構文 '%s'。", shown);
     show_message(text);
     show_message(nullptr);
     quit_formatted("'%s.txt'ファイルにエラー", base_name);

@@ -589,6 +589,30 @@ TEST_F(InfoReader, ParseErrorIsReportedWithFileAndLine) {
     EXPECT_FALSE(std::filesystem::exists(raw_path()));
 }
 
+// A line too long for the buffer is still shown, cut, in the third message:
+// the message line would drop the whole text.
+void long_line_quit_hook(const char* text) {
+    bool ok = text && std::strcmp(text, "'k_test.txt'ファイルにエラー") == 0;
+    bool shown = false;
+    for (int age = 0; age < message_log_count(); age++) {
+        if (std::strncmp(message_text_by_age(age), "構文 'D:ccc", 11) == 0) shown = true;
+    }
+    _exit(ok && shown ? 42 : 43);
+}
+
+TEST_F(InfoReader, ParseErrorOnALongLineStillShowsTheLine) {
+    write_file(text_path(), "N:1:a\nD:" + std::string(1100, 'c') + "\n");
+    EXPECT_EXIT(
+        {
+            game_under_way = 1;
+            clear_message_log();
+            quit_hook = long_line_quit_hook;
+            load();
+            _exit(44);
+        },
+        testing::ExitedWithCode(42), "");
+}
+
 // Tables of every shape load from their cache: the header follows the codec.
 TEST_F(InfoReader, HeaderFollowsTheCodec) {
     prepare_info_header(&header, 6, &magic_info_codec, nullptr);
