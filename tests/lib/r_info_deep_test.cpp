@@ -4,6 +4,7 @@
 // spell and blow that the monster code acts on is used by some race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -238,6 +239,104 @@ TEST(RaceInfoDeep, BandsRiseInLevelAndStrength) {
         EXPECT_GT(exp / count, last_exp);
         last_hp = hp / count;
         last_exp = exp / count;
+    }
+}
+
+// Race numbers rise with level from 331 on, as they do below it, so that the
+// arena's later opponents are the stronger ones.
+TEST(RaceInfoDeep, NumbersRiseWithLevel) {
+    for (int i = first_deep + 1; i <= last_deep; i++)
+        EXPECT_GE(race(i).level, race(i - 1).level) << "race " << i;
+    EXPECT_GE(race(last_deep).level, 100);
+}
+
+// ---- balance: the bands of the races 0-330, carried on below level 40 -------
+
+double average_hp(const race_info& r) {
+    return has_flag(r, "FORCE_MAXHP") ? r.hit_dice * r.hit_sides : r.hit_dice * (r.hit_sides + 1) / 2.0;
+}
+
+int energy_by_speed(int speed) {
+    if (speed < 110) return speed > 100 ? speed - 100 : 1;
+    return speed <= 136 ? speed - 100 : 36;
+}
+
+TEST(RaceBalanceDeep, HitPointsFitTheLevel) {
+    for (int i : deep_races()) {
+        const race_info& r = race(i);
+        double level = r.level;
+        double high = 12 + 4 * level + level * level / 2.5;
+        double low = 1 + level * level / 20 + level / 2;
+        if (has_flag(r, "UNIQUE")) {
+            high *= 2.5;
+            low = 10 + 6 * level;
+        } else {
+            if (has_flag(r, "NEVER_MOVE")) high *= 2;
+            if (has_flag(r, "FRIENDS") || has_flag(r, "MULTIPLY") || std::strchr("vwI", r.char_)) low /= 2;
+        }
+        EXPECT_GE(average_hp(r), low) << "race " << i << " level " << int(r.level);
+        EXPECT_LE(average_hp(r), high) << "race " << i << " level " << int(r.level);
+    }
+}
+
+TEST(RaceBalanceDeep, BlowDamageFitsTheLevel) {
+    for (int i : deep_races()) {
+        const race_info& r = race(i);
+        int maximum = 0;
+        for (const race_blow& b : r.blows) maximum += b.dice * b.sides;
+        double per_turn = maximum * energy_by_speed(r.speed) / 10.0;
+        double high = has_flag(r, "UNIQUE") ? 15 + 6 * r.level : 10 + 4 * r.level;
+        EXPECT_LE(per_turn, high) << "race " << i << " level " << int(r.level);
+        if (!has_flag(r, "NEVER_BLOW") && !has_flag(r, "MULTIPLY") && !has_flag(r, "FRIENDLY") &&
+            !r.flags4 && !r.flags5 && !r.flags6) {
+            EXPECT_GE(maximum, r.level / 3.0) << "race " << i;
+        }
+    }
+}
+
+TEST(RaceBalanceDeep, BreathFitsTheLevel) {
+    struct breath {
+        const char* name;
+        int divisor;
+        int cap;
+    };
+    const breath breaths[] = {{"BR_ACID", 3, 1200}, {"BR_ELEC", 3, 1200}, {"BR_FIRE", 3, 1200},
+                              {"BR_COLD", 3, 1200}, {"BR_POIS", 3, 800},  {"BR_NETH", 6, 500},
+                              {"BR_LITE", 6, 400},  {"BR_DARK", 6, 400},  {"BR_CONF", 6, 400},
+                              {"BR_SOUN", 6, 400},  {"BR_CHAO", 6, 500},  {"BR_TIME", 3, 150},
+                              {"BR_INER", 6, 200},  {"BR_GRAV", 3, 200},  {"BR_SHAR", 6, 400},
+                              {"BR_PLAS", 6, 150},  {"BR_WALL", 6, 200},  {"BR_MANA", 3, 250},
+                              {"BR_DISI", 3, 150}};
+    for (int i : deep_races()) {
+        const race_info& r = race(i);
+        int high = has_flag(r, "UNIQUE") ? 30 + 8 * r.level : 20 + 6 * r.level;
+        for (const breath& b : breaths) {
+            flag_position at = find_flag_name(monster_spell_flag_names, b.name);
+            if (!((race_word(r, monster_spell_flag_words[at.row]) >> at.bit) & 1)) continue;
+            int damage = std::min(r.hit_dice * r.hit_sides / b.divisor, b.cap);
+            EXPECT_LE(damage, high) << "race " << i << " " << b.name;
+        }
+    }
+}
+
+TEST(RaceBalanceDeep, SpeedFitsTheLevel) {
+    for (int i : deep_races()) {
+        const race_info& r = race(i);
+        int high = (has_flag(r, "UNIQUE") ? 125 : 120) + r.level / 4;
+        EXPECT_GE(int(r.speed), 100) << "race " << i;
+        EXPECT_LE(int(r.speed), high) << "race " << i << " level " << int(r.level);
+    }
+}
+
+TEST(RaceBalanceDeep, ExperienceFitsTheLevel) {
+    for (int i : deep_races()) {
+        const race_info& r = race(i);
+        long level = r.level;
+        bool boss = has_flag(r, "UNIQUE");
+        long low = boss ? level * level / 4 + level : level * level / 12;
+        long high = boss ? 50 + 4 * level * level + 20 * level : 10 + level * level + 5 * level;
+        EXPECT_GE(r.exp, low) << "race " << i << " level " << level;
+        EXPECT_LE(r.exp, high) << "race " << i << " level " << level;
     }
 }
 
