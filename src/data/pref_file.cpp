@@ -364,7 +364,6 @@ int read_open_pref_file(FILE* file, const char* path, int mode) {
         if (code == 0) continue;
         report_bad_line(path, line_number, code, copy);
         if (result == 0) result = code;
-        if (mode == pref_mode_preferences) break;
     }
     return result;
 }

@@ -54,11 +54,10 @@ const char* pref_variable_value(const char* name);
 // evaluate_condition_term with the preference variables.
 const char* eval_pref_condition(char** cursor, char* delimiter);
 
-// Reads a preference file (mode 0) or a rule file (mode 1). A bad line is
-// reported with the file and its line number; it ends a preference file, whose
-// later lines may lean on it (an action, a template, a condition), while a rule
-// file reads on. Returns the code of the first bad line, 0, pref_file_missing
-// or pref_file_already_open.
+// Reads a preference file (mode 0) or a rule file (mode 1). Each bad line is
+// reported with the file and its line number and the reading goes on. Returns
+// the code of the first bad line, 0, pref_file_missing or
+// pref_file_already_open.
 int read_pref_file(const char* path, int mode);
 // The file of that name from pref_dir, then, unless that gave an error code,
 // from user_dir (mode 0). A name that could reach outside the folder reads

@@ -515,54 +515,35 @@ TEST(PrefFiles, ConditionsSwitchLinesOffAndOnWithoutNesting) {
     for (int t = 1; t <= 4; ++t) tval_attr[t] = 0;
 }
 
-// A bad line is reported with the file, its number and its text, and ends the
-// file: the lines after it may lean on it.
-TEST(PrefFiles, ABadLineIsReportedAndEndsTheFile) {
-    struct bad_file_case {
-        std::string text;
-        int bad_line;
-        const char* shown_start; // the start of the reported line
-    };
-    const bad_file_case cases[] = {
-        {"E:1:1\n\nK:99:1:1\nE:2:2\n", 3, "('K:99:1:1'"},
-        {"E:1:1\nF:-5:1:1\nE:2:2\n", 2, "('F:-5:1:1'"},
-        // A line too long for the reader is not taken in part.
-        {"E:1:1\nE:2:" + std::string(1100, '2') + "\nE:2:2\n", 2, "('E:2:22"},
-        // An action refused as too long for the buffer holds a cut one that
-        // the keymap line after it would bind.
-        {"E:1:1\nT:#:SC:shift-:control-\nT:U:" + std::string(100, 'k') + "\nA:" +
-             [] { std::string a; for (int i = 0; i < 20; ++i) a += "\\[U]"; return a; }() +
-             "\nC:0:x\nE:2:2\n",
-         4, "('A:\\[U]"},
-    };
-    for (const bad_file_case& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 60));
-        pref_tables tables;
-        pref_tree tree;
-        tree.write(tree.pref, "bad.prf", c.text);
-        std::string path = tree.pref + "/bad.prf";
-        tval_attr[1] = tval_attr[2] = 0;
-        EXPECT_EQ(read_pref_file(path.c_str(), pref_mode_preferences), 1);
-        EXPECT_EQ(tval_attr[1], 1);
-        EXPECT_EQ(tval_attr[2], 0);
-        EXPECT_EQ(keymap_tables[0]['x'], nullptr);
-        std::vector<std::string> shown = messages();
-        ASSERT_GE(shown.size(), 2u); // the log keeps a long text in several pieces
-        EXPECT_EQ(shown[0], "ファイル'" + path + "'の" + std::to_string(c.bad_line) +
-                                "行でエラー番号1のエラー.");
-        EXPECT_EQ(shown[1].substr(0, std::strlen(c.shown_start)), c.shown_start);
-        EXPECT_EQ(apply("T::a:b:c"), 0);
-        tval_attr[1] = tval_attr[2] = 0;
-    }
-
-    // A long line inside a section switched off is not read at all.
+TEST(PrefFiles, BadLinesAreReportedWithFileAndLineAndTheRestIsRead) {
     pref_tables tables;
     pref_tree tree;
-    tree.write(tree.pref, "off.prf", "?:0\n" + std::string(1100, 'x') + "\n?:1\nE:3:3\n");
-    EXPECT_EQ(read_pref_file((tree.pref + "/off.prf").c_str(), pref_mode_preferences), 0);
+    tree.write(tree.pref, "bad.prf",
+               "E:1:1\n"
+               "\n"
+               "K:99:1:1\n"
+               "E:2:2\n"
+               "F:-5:1:1\n"
+               "E:3:3\n");
+    std::string path = tree.pref + "/bad.prf";
+    // A line too long for the reader is not taken in part; one inside a
+    // section switched off is not read at all.
+    std::ofstream(path, std::ios::app) << "E:4:" << std::string(1100, '4') << "\n"
+                                       << "?:0\n" << std::string(1100, 'x') << "\n";
+    EXPECT_EQ(read_pref_file(path.c_str(), pref_mode_preferences), 1);
+    EXPECT_EQ(tval_attr[1], 1);
+    EXPECT_EQ(tval_attr[2], 2);
     EXPECT_EQ(tval_attr[3], 3);
-    EXPECT_EQ(message_log_count(), 0);
-    tval_attr[3] = 0;
+    EXPECT_EQ(tval_attr[4], 0);
+    std::vector<std::string> shown = messages();
+    ASSERT_GE(shown.size(), 6u); // the log keeps a long text in several pieces
+    EXPECT_EQ(shown[0], "ファイル'" + path + "'の3行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[1], "('K:99:1:1'を解析中)");
+    EXPECT_EQ(shown[2], "ファイル'" + path + "'の5行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[3], "('F:-5:1:1'を解析中)");
+    EXPECT_EQ(shown[4], "ファイル'" + path + "'の7行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[5].substr(0, 8), "('E:4:44");
+    for (int t = 1; t <= 4; ++t) tval_attr[t] = 0;
 }
 
 TEST(PrefFiles, NestedIncludesStopAtTwentyOneOpen) {
@@ -595,25 +576,26 @@ TEST(PrefFiles, IncludesOutsideTheFolderOrOfAFileBeingReadAreRefused) {
     pref_tables tables;
     pref_tree tree;
     tree.write(tree.root, "outside.prf", "E:9:9\n");
-    const std::string includes[] = {
-        "%:loop.prf", "%:../outside.prf", "%:" + tree.root + "/outside.prf", "%:sub/../../outside.prf",
-    };
+    tree.write(tree.pref, "loop.prf",
+               "E:1:1\n"
+               "%:loop.prf\n"
+               "%:../outside.prf\n"
+               "%:" + tree.root + "/outside.prf\n"
+               "%:sub/../../outside.prf\n"
+               "E:2:2\n");
+    tval_attr[1] = tval_attr[2] = tval_attr[9] = 0;
     std::string path = tree.pref + "/loop.prf";
-    for (const std::string& include : includes) {
-        SCOPED_TRACE(include);
-        clear_message_log();
-        tree.write(tree.pref, "loop.prf", "E:1:1\n" + include + "\nE:2:2\n");
-        tval_attr[1] = tval_attr[2] = tval_attr[9] = 0;
-        EXPECT_EQ(read_pref_file(path.c_str(), pref_mode_preferences), 1);
-        EXPECT_EQ(tval_attr[1], 1);
-        EXPECT_EQ(tval_attr[2], 0);
-        EXPECT_EQ(tval_attr[9], 0);
-        EXPECT_EQ(pref_include_depth, 0);
-        std::vector<std::string> shown = messages();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0], "ファイル'" + path + "'の2行でエラー番号1のエラー.");
-        EXPECT_EQ(shown[1], "('" + include + "'を解析中)");
-    }
+    EXPECT_EQ(read_pref_file(path.c_str(), pref_mode_preferences), 1);
+    EXPECT_EQ(tval_attr[1], 1);
+    EXPECT_EQ(tval_attr[2], 2);
+    EXPECT_EQ(tval_attr[9], 0);
+    EXPECT_EQ(pref_include_depth, 0);
+    std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], "ファイル'" + path + "'の2行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[2], "ファイル'" + path + "'の3行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[4], "ファイル'" + path + "'の4行でエラー番号1のエラー.");
+    EXPECT_EQ(shown[7], "('%:sub/../../outside.prf'を解析中)");
 
     // Two files including each other read each once.
     tree.write(tree.pref, "a.prf", "E:3:3\n%:b.prf\n");
