@@ -29,6 +29,9 @@
 
 int pref_include_depth = 0;
 char macro_action_buffer[macro_action_buffer_size];
+// Cleared by a refused A line, so that a bad line leaves nothing half set for
+// the lines after it to use; reading goes on with the next line.
+static bool macro_action_usable = true;
 uint8_t tval_attr[tval_attr_count];
 
 const char* system_name = "";
@@ -87,6 +90,7 @@ void apply_glyph_rule(uint8_t* attr, char* chr, long colour_value, long char_val
 // ---- Lines ------------------------------------------------------------------------
 
 int apply_keymap_line(char* data) {
+    if (!macro_action_usable) return 1;
     char* f[3];
     if (split_pref_fields(data, 2, f, 1) != 2) return 1;
     long keyset = read_number(f[0]);
@@ -101,6 +105,7 @@ int apply_keymap_line(char* data) {
 }
 
 int apply_macro_line(const char* data) {
+    if (!macro_action_usable) return 1;
     char pattern[pref_line_size];
     if (!printable_to_keys(pattern, sizeof pattern, data)) return 1;
     return define_macro(pattern, macro_action_buffer) == 0 ? 0 : 1;
@@ -343,8 +348,10 @@ int read_open_pref_file(FILE* file, const char* path, int mode) {
         const bool condition = line[0] == '?' && line[1] == ':';
         if (skipping && !condition) continue;
         if (read == text_line_cut) {
-            // Half a line would be taken for another.
+            // Half a line would be taken for another. A condition that cannot be
+            // read switches its section off rather than leaving the last one on.
             code = 1;
+            if (condition) skipping = true;
         } else if (!line[0] || is_blank(static_cast<uint8_t>(line[0])) || line[0] == '#') {
             continue;
         } else if (condition) {
@@ -400,8 +407,11 @@ int apply_pref_line(char* line) {
     char* data = line + 2;
     switch (letter) {
     case 'A':
-        // An action cut short would run other keys than written.
-        return printable_to_keys(macro_action_buffer, macro_action_buffer_size, data) ? 0 : 1;
+        // An action cut short would run other keys than written: after a refused
+        // A line the keymap and macro lines that would bind it are refused too.
+        macro_action_usable = printable_to_keys(macro_action_buffer, macro_action_buffer_size, data);
+        if (!macro_action_usable) macro_action_buffer[0] = '\0';
+        return macro_action_usable ? 0 : 1;
     case 'C':
         return apply_keymap_line(data);
     case 'P':

@@ -546,6 +546,47 @@ TEST(PrefFiles, BadLinesAreReportedWithFileAndLineAndTheRestIsRead) {
     for (int t = 1; t <= 4; ++t) tval_attr[t] = 0;
 }
 
+// Reading goes on after a bad line, but nothing the bad line left half set is
+// used by the lines after it.
+TEST(PrefFiles, ABadLineLeavesNothingHalfSetForTheLinesAfterIt) {
+    std::string long_action;
+    for (int i = 0; i < 20; ++i) long_action += "\\[U]";
+    struct case_row {
+        std::string text;
+        const char* keymap_x; // what 'x' is bound to afterwards (null: nothing)
+        int tval2;            // tval_attr[2] afterwards
+    };
+    const case_row cases[] = {
+        // A refused action: the C line after it is refused, the E line still read.
+        {"T:#:SC:shift-:control-\nT:U:" + std::string(100, 'k') + "\nA:" + long_action +
+             "\nC:0:x\nE:2:2\n",
+         nullptr, 2},
+        // A good action after the refused one makes C lines usable again.
+        {"T:#:SC:shift-:control-\nT:U:" + std::string(100, 'k') + "\nA:" + long_action +
+             "\nA:q\nC:0:x\nE:2:2\n",
+         "q", 2},
+        // A condition line too long to read switches its section off.
+        {"?:[EQU 1 1] " + std::string(1100, ' ') + "\nE:2:2\n?:1\nA:q\nC:0:x\n", "q", 0},
+    };
+    for (const case_row& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        pref_tables tables;
+        pref_tree tree;
+        tree.write(tree.pref, "half.prf", c.text);
+        tval_attr[2] = 0;
+        EXPECT_EQ(read_pref_file((tree.pref + "/half.prf").c_str(), pref_mode_preferences), 1);
+        if (c.keymap_x == nullptr) {
+            EXPECT_EQ(keymap_tables[0]['x'], nullptr);
+        } else {
+            ASSERT_NE(keymap_tables[0]['x'], nullptr);
+            EXPECT_STREQ(keymap_tables[0]['x'], c.keymap_x);
+        }
+        EXPECT_EQ(tval_attr[2], c.tval2);
+        EXPECT_EQ(apply("T::a:b:c"), 0);
+        tval_attr[2] = 0;
+    }
+}
+
 TEST(PrefFiles, NestedIncludesStopAtTwentyOneOpen) {
     pref_tables tables;
     pref_tree tree;
