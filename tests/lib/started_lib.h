@@ -1,0 +1,62 @@
+// The whole shipped lib/ started up once per test program, the way the game
+// starts: a copy of the tree in a folder of its own (start-up writes caches
+// and the score file), the system name of the front end, a headless main
+// terminal, and the message log kept so that every report of a bad line can
+// be read back.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/paths.h"
+#include "data/pref_file.h"
+#include "data/startup.h"
+#include "foundation/message.h"
+#include "game/game_state.h"
+#include "platform/headless/headless_term.h"
+
+struct started_lib {
+    std::string lib;
+    std::vector<std::string> reports; // messages shown during start-up
+    headless_scope* screen = nullptr;
+
+    // The one start-up of this test program.
+    static started_lib& get() {
+        static started_lib instance;
+        return instance;
+    }
+
+    // Messages shown since the last call (reports of map-file and
+    // preference lines).
+    std::vector<std::string> take_messages() {
+        std::vector<std::string> out;
+        for (int age = message_log_count() - 1; age >= 0; --age)
+            out.push_back(message_text_by_age(age));
+        clear_message_log();
+        return out;
+    }
+
+private:
+    started_lib() {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/qv-shipped-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        lib = std::string(pattern) + "/lib";
+        fs::copy(QV_LIB_DIR, lib, fs::copy_options::recursive);
+        // Caches of an earlier run would hide the text files.
+        for (const auto& entry : fs::directory_iterator(lib + "/data"))
+            if (entry.path().extension() == ".raw") fs::remove(entry.path());
+        init_directory_paths((lib + "/").c_str());
+        system_name = "win";
+        screen = new headless_scope(80, 24);
+        game_under_way = 1;
+        clear_message_log();
+        init_game_data();
+        reports = take_messages();
+    }
+    ~started_lib() {
+        delete screen;
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(lib).parent_path(), ignored);
+    }
+};
