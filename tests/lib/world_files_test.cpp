@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -265,6 +266,12 @@ TEST_F(shipped_world, QuestGiversNameQuestsAndTakenQuestsOpenAnEntrance) {
         EXPECT_EQ(cave_rows[y][x].cell_special, q);
         quest_list[q].status = 0;
         EXPECT_FALSE(draw_town(t, map_mode_player).entrances.count(8)) << "quest " << q;
+        // Back from the quest, the player stands beside its entrance.
+        leaving_quest_number = static_cast<int16_t>(q);
+        draw_town(t, map_mode_player | map_mode_features_only);
+        leaving_quest_number = 0;
+        EXPECT_LE(std::abs(player.surface_row - y) + std::abs(player.surface_col - x), 2) << "quest " << q;
+        EXPECT_TRUE(is_passable(cave_rows[player.surface_row][player.surface_col].cell_feature));
     }
     EXPECT_TRUE(offered.count(3));
 }
