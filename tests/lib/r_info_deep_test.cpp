@@ -1,4 +1,5 @@
-// The deep monster races (331 and up) as the real parser reads them: the
+// The deep monster races (races 443 and up, and the deep part's races of the
+// shared band 264..442, see race_parts.h) as the real parser reads them: the
 // records the code names by number are placeable, every deep band and symbol
 // class is filled, the random quests find their uniques, and every race flag,
 // spell and blow that the monster code acts on is used by some race.
@@ -15,12 +16,13 @@
 #include "data/info_parsers.h"
 #include "data/info_reader.h"
 #include "data/info_records.h"
+#include "lib/race_parts.h"
 
 namespace {
 
 constexpr const char* race_file_path = QV_LIB_DIR "/edit/r_info.txt";
 constexpr const char* misc_file_path = QV_LIB_DIR "/edit/misc.txt";
-constexpr int first_deep = 331;
+constexpr int first_deep = first_deep_race;
 constexpr int last_deep = 660;
 constexpr int table_room = 2000;
 
@@ -83,7 +85,7 @@ bool has_summons(const race_info& r) { return (r.flags6 & 0xFFFF0000u) != 0; }
 std::vector<int> deep_races() {
     std::vector<int> list;
     for (int i = first_deep; i <= races().highest; i++)
-        if (named(i)) list.push_back(i);
+        if (!shallow_part_race(i) && named(i)) list.push_back(i);
     return list;
 }
 
@@ -242,15 +244,15 @@ TEST(RaceInfoDeep, BandsRiseInLevelAndStrength) {
     }
 }
 
-// Race numbers rise with level from 331 on, as they do below it, so that the
-// arena's later opponents are the stronger ones.
+// Race numbers rise with level through the shared band and beyond, as they
+// do below it, so that the arena's later opponents are the stronger ones.
 TEST(RaceInfoDeep, NumbersRiseWithLevel) {
     for (int i = first_deep + 1; i <= last_deep; i++)
         EXPECT_GE(race(i).level, race(i - 1).level) << "race " << i;
     EXPECT_GE(race(last_deep).level, 100);
 }
 
-// ---- balance: the bands of the races 0-330, carried on below level 40 -------
+// ---- balance: the bands of the shallow part, carried on below level 40 ------
 
 double average_hp(const race_info& r) {
     return has_flag(r, "FORCE_MAXHP") ? r.hit_dice * r.hit_sides : r.hit_dice * (r.hit_sides + 1) / 2.0;

@@ -1,5 +1,5 @@
-// The monster races 0..330 of lib/edit/r_info.txt as the real parser reads
-// them: the races the code names by number, the spread over level bands and
+// The shallow part of lib/edit/r_info.txt (races 0..263 and the shallow ones
+// of the shared band, see race_parts.h) as the real parser reads them: the races the code names by number, the spread over level bands and
 // symbol classes, the balance of each race against its level, and the
 // sectioned speech and name files keyed by race.
 #include <gtest/gtest.h>
@@ -19,10 +19,11 @@
 #include "foundation/files.h"
 #include "lib/edit_maximum.h"
 #include "lib/parsed_info_file.h"
+#include "lib/race_parts.h"
 
 namespace {
 
-constexpr int last_race = 330; // races after it are appended by the deep part
+constexpr int last_race = 660; // the deepest race of the whole file
 constexpr int deepest_depth = 39;
 
 const parsed_info_file<race_info>& race_file() {
@@ -64,8 +65,8 @@ bool has_attack_spell(const race_info& r) {
 
 std::vector<int> my_races() {
     std::vector<int> list;
-    for (int i = 1; i <= last_race; i++)
-        if (named(i)) list.push_back(i);
+    for (int i = 1; i <= last_shallow_race; i++)
+        if (shallow_part_race(i) && named(i)) list.push_back(i);
     return list;
 }
 
@@ -80,11 +81,12 @@ TEST(RaceInfo, ParsesThroughTheRaceParser) {
     for (int i = 0; i <= last_race; i++) EXPECT_TRUE(named(i)) << "race " << i;
 }
 
-// The whole file shares 40960 name bytes and 122880 text bytes with the 312
-// and more races that follow 330; these races keep to about half of each.
+// The whole file shares 40960 name bytes and 122880 text bytes with the 330
+// races of the deep part; these races keep to about half of each.
 TEST(RaceInfo, LeavesHalfTheBuffersForTheDeepRaces) {
     size_t names = 0, texts = 0;
-    for (int i = 0; i <= last_race; i++) {
+    for (int i = 0; i <= last_shallow_race; i++) {
+        if (!shallow_part_race(i)) continue;
         const race_info& r = race(i);
         names += std::strlen(race_file().name(r.name)) + 1;
         if (r.english_name) names += std::strlen(race_file().name(r.english_name)) + 1;
@@ -118,12 +120,14 @@ TEST(RaceInfo, EveryRaceKeepsTheFieldRules) {
     }
 }
 
-// Race numbers rise with level so that the arena's rising opponents rise in
-// strength; race 1 (the final boss) stands outside the order.
+// Race numbers rise with level over the whole file, both parts together, so
+// that the arena's rising opponents rise in strength; race 1 (the final boss)
+// stands outside the order.
 TEST(RaceInfo, NumbersRiseWithLevel) {
     EXPECT_EQ(int(race(2).level), 0);
     for (int i = 3; i <= last_race; i++) EXPECT_GE(int(race(i).level), int(race(i - 1).level)) << "race " << i;
-    EXPECT_GE(int(race(last_race).level), 40);
+    EXPECT_GE(int(race(last_shallow_race).level), 40);
+    EXPECT_GE(int(race(last_race).level), 100);
 }
 
 TEST(RaceInfo, RecordsTheCodeNamesHaveWhatItExpects) {
@@ -144,18 +148,18 @@ TEST(RaceInfo, RecordsTheCodeNamesHaveWhatItExpects) {
     }
     for (int i : {126, 133, 148}) EXPECT_TRUE(named(i)) << "ring bearer " << i;
     EXPECT_TRUE(has(race(137), "DRAGON"));
-    for (int i = 1; i <= last_race; i++) {
+    for (int i : my_races()) {
         if (i != 1 && i != 2 && i != 125 && i != 132 && i != 154) {
             EXPECT_FALSE(has(race(i), "DROP_CHOSEN")) << "race " << i << " has no artifact to drop";
         }
     }
 }
 
-// The first 19 arena opponents are placed alone, awake, at depth 0, and any
-// death in the arena wins the fight.
+// The arena's 29 opponents, in fighting order, are placed alone, awake, at
+// depth 0, and any death in the arena wins the fight.
 TEST(RaceInfo, ArenaOpponentsCanBePlacedAndRise) {
-    const int opponents[] = {30, 43, 102, 118, 126, 149, 173, 183, 188, 191,
-                             216, 230, 238, 244, 255, 262, 293, 297, 321};
+    const int opponents[] = {30,  43,  102, 118, 126, 149, 173, 183, 188, 191, 216, 230, 238, 244, 255,
+                             262, 293, 297, 321, 349, 372, 401, 415, 454, 464, 485, 538, 631, 641};
     int previous = -1;
     for (int i : opponents) {
         const race_info& r = race(i);
@@ -166,6 +170,7 @@ TEST(RaceInfo, ArenaOpponentsCanBePlacedAndRise) {
         EXPECT_FALSE(has(r, "FRIENDLY"));
         EXPECT_FALSE(has(r, "MULTIPLY"));
         EXPECT_FALSE(has(r, "NEVER_MOVE"));
+        EXPECT_FALSE(has(r, "WILD_ONLY"));
         EXPECT_FALSE(has_summons(r));
         EXPECT_GE(int(r.level), previous);
         previous = r.level;
