@@ -20,8 +20,8 @@ COMMON = [
 # number: (type, monster count, wanted, level, race, artifact, flags, name,
 #          letters, texts for status 0-2, texts after the report, texts on failure)
 QUESTS = {
-    1: (1, 0, 1, 36, 400, 0, 0, '澱王ザイロスを討て', None,
-        ['地下36階の奥に、澱王ザイロスが財宝の山を築いて居座っている。',
+    1: (1, 0, 1, 38, 400, 0, 0, '澱王ザイロスを討て', None,
+        ['地下38階の奥に、澱王ザイロスが財宝の山を築いて居座っている。',
          'かつて地上の王だった男は、黄金の輝きに心を奪われて地下に降り、',
          'いまでは闇の軍勢に手を貸している。ザイロスを倒さぬかぎり、',
          '冥王ゴルザスのもとへ続く道は開かれない。'],
