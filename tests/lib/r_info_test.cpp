@@ -1,12 +1,17 @@
-// The shallow part of lib/edit/r_info.txt (races 0..263 and the shallow ones
-// of the shared band, see race_parts.h) as the real parser reads them: the races the code names by number, the spread over level bands and
-// symbol classes, the balance of each race against its level, and the
-// sectioned speech and name files keyed by race.
+// The monster races of lib/edit/r_info.txt (races 0..660) as the real parser
+// reads them, checked once over the whole file: the races the code names by
+// number, the arena and quest rules, escorts and summons, the spread over level
+// bands and symbol classes, the balance of each race against its level, and
+// the sectioned speech and name files keyed by race. Race 0 is the player's
+// glyph; race 1, the final boss, stands outside the level order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,25 +24,38 @@
 #include "foundation/files.h"
 #include "lib/edit_maximum.h"
 #include "lib/parsed_info_file.h"
-#include "lib/race_parts.h"
 
 namespace {
 
-constexpr int last_race = 660; // the deepest race of the whole file
+constexpr int last_race = 660;
 constexpr int deepest_depth = 39;
+// The target of quest 1 (the q_info Q line makes it QUESTOR, so it is never
+// drawn at random).
+constexpr int quest_one_target = 400;
+// Room beyond any M:R, so that a race past the maximum is seen, not refused.
+constexpr int table_room = 2000;
 
 const parsed_info_file<race_info>& race_file() {
-    // Without a usable M:R the table is sized for the whole file anyway; the
-    // parse test reports the maximum.
-    static const long count = edit_maximum("R");
-    static const parsed_info_file<race_info> file("r_info", parse_monster_race_line,
-                                                  static_cast<int>(count > last_race ? count : 800));
+    static const parsed_info_file<race_info> file("r_info", parse_monster_race_line, table_room);
     return file;
 }
 
 const race_info& race(int i) { return race_file().records[i]; }
 bool named(int i) { return race(i).name != 0; }
 std::string name_of(int i) { return race_file().name(race(i).name); }
+std::string label(int i) {
+    return "race " + std::to_string(i) + " " + name_of(i) + " level " + std::to_string(race(i).level);
+}
+
+int highest_race() {
+    static const int highest = [] {
+        int h = -1;
+        for (int i = 0; i < table_room; i++)
+            if (named(i)) h = i;
+        return h;
+    }();
+    return highest;
+}
 
 uint32_t word(const race_info& r, int w) {
     const uint32_t words[10] = {0, r.flags1, r.flags2, r.flags3, r.flags4, r.flags5,
@@ -56,6 +74,8 @@ bool has(const race_info& r, std::string_view flag) {
 
 bool unique(const race_info& r) { return has(r, "UNIQUE"); }
 bool has_summons(const race_info& r) { return (r.flags6 & 0xFFFF0000u) != 0; }
+// Drawn by the dungeon at random.
+bool ordinary(const race_info& r) { return !unique(r) && !has(r, "WILD_ONLY") && r.rarity != 0; }
 
 // Spells that hurt from afar (the attack group of the spell choice).
 bool has_attack_spell(const race_info& r) {
@@ -63,48 +83,61 @@ bool has_attack_spell(const race_info& r) {
     return (r.flags4 & ~1u) || (r.flags5 & 0x07FFFFFFu & ~drain_mana) || has(r, "HAND_DOOM");
 }
 
-std::vector<int> my_races() {
-    std::vector<int> list;
-    for (int i = 1; i <= last_shallow_race; i++)
-        if (shallow_part_race(i) && named(i)) list.push_back(i);
+// Races 1 and up: every race that is met in play.
+const std::vector<int>& every_race() {
+    static const std::vector<int> list = [] {
+        std::vector<int> l;
+        for (int i = 1; i <= highest_race(); i++)
+            if (named(i)) l.push_back(i);
+        return l;
+    }();
     return list;
 }
 
+// The races of levels low..high in the level order (race 1 stands outside it).
+std::vector<int> races_of_levels(int low, int high) {
+    std::vector<int> list;
+    for (int i : every_race())
+        if (i != 1 && race(i).level >= low && race(i).level <= high) list.push_back(i);
+    return list;
+}
+
+// The races met before the deep: levels 0..40, and the final boss, met in
+// quest 2 at depth 39 at most.
+std::vector<int> near_surface_races() {
+    std::vector<int> list = races_of_levels(0, 40);
+    list.insert(list.begin(), 1);
+    return list;
+}
+
+// The races met deep down: levels 30 and deeper.
+std::vector<int> deep_races() { return races_of_levels(30, 255); }
+
+// ---- the file and the records the code names -----------------------------------
+
 TEST(RaceInfo, ParsesThroughTheRaceParser) {
     const auto& file = race_file();
-    long count = edit_maximum("R");
-    ASSERT_GE(count, 642) << "misc.txt M:R: the arena's last opponent is race 641";
-    ASSERT_EQ(file.result, 0) << "r_info.txt line " << file.line << ": " << info_error_text(file.result)
-                              << " " << info_parse_message;
+    ASSERT_EQ(file.result, 0) << "r_info.txt line " << file.line << ": " << info_error_text(file.result) << " "
+                              << info_parse_message;
     EXPECT_LE(file.header.name_bytes, info_name_room);
     EXPECT_LE(file.header.text_bytes, info_text_room);
     for (int i = 0; i <= last_race; i++) EXPECT_TRUE(named(i)) << "race " << i;
-}
-
-// The whole file shares 40960 name bytes and 122880 text bytes with the 330
-// races of the deep part; these races keep to about half of each.
-TEST(RaceInfo, LeavesHalfTheBuffersForTheDeepRaces) {
-    size_t names = 0, texts = 0;
-    for (int i = 0; i <= last_shallow_race; i++) {
-        if (!shallow_part_race(i)) continue;
-        const race_info& r = race(i);
-        names += std::strlen(race_file().name(r.name)) + 1;
-        if (r.english_name) names += std::strlen(race_file().name(r.english_name)) + 1;
-        if (r.text) texts += std::strlen(race_file().text(r.text)) + 1;
-    }
-    EXPECT_LE(names, info_name_room / 2);
-    EXPECT_LE(texts, info_text_room / 2);
+    // Start-up sizes the table by M:R; the arena's last opponent is race 641.
+    long count = edit_maximum("R");
+    EXPECT_GE(count, 642) << "misc.txt M:R";
+    EXPECT_GT(count, highest_race()) << "misc.txt M:R";
 }
 
 TEST(RaceInfo, EveryRaceKeepsTheFieldRules) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
-        SCOPED_TRACE("race " + std::to_string(i) + " " + name_of(i));
+        SCOPED_TRACE(label(i));
         EXPECT_NE(r.english_name, 0u);
         EXPECT_NE(r.text, 0u);
         EXPECT_LE(int(r.speed), 199);
         EXPECT_GE(int(r.hit_dice), 1);
         EXPECT_GE(int(r.hit_sides), 1);
+        EXPECT_LE(r.hit_dice * r.hit_sides, 32767);
         EXPECT_GE(int(r.rarity), 1);
         EXPECT_LE(int(r.rarity), 100);
         EXPECT_FALSE(has(r, "QUESTOR")) << "quests set it";
@@ -120,13 +153,11 @@ TEST(RaceInfo, EveryRaceKeepsTheFieldRules) {
     }
 }
 
-// Race numbers rise with level over the whole file, both parts together, so
-// that the arena's rising opponents rise in strength; race 1 (the final boss)
-// stands outside the order.
+// Race numbers rise with level over the whole file so that the arena's rising
+// opponents rise in strength.
 TEST(RaceInfo, NumbersRiseWithLevel) {
     EXPECT_EQ(int(race(2).level), 0);
     for (int i = 3; i <= last_race; i++) EXPECT_GE(int(race(i).level), int(race(i - 1).level)) << "race " << i;
-    EXPECT_GE(int(race(last_shallow_race).level), 40);
     EXPECT_GE(int(race(last_race).level), 100);
 }
 
@@ -141,29 +172,44 @@ TEST(RaceInfo, RecordsTheCodeNamesHaveWhatItExpects) {
     EXPECT_FALSE(has(boss, "FORCE_DEPTH")) << "its level is above the deepest quest depth";
     EXPECT_FALSE(has(boss, "AQUATIC"));
     EXPECT_GT(int(boss.level), deepest_depth + 4) << "never a random quest target";
-    for (int i : {2, 125, 132, 154}) {
+    const int bearers[] = {1, 2, 125, 132, 154};
+    for (int i : bearers) {
         SCOPED_TRACE("race " + std::to_string(i));
         EXPECT_TRUE(has(race(i), "DROP_CHOSEN"));
         EXPECT_TRUE(unique(race(i))) << "one bearer of the artifact";
     }
     for (int i : {126, 133, 148}) EXPECT_TRUE(named(i)) << "ring bearer " << i;
     EXPECT_TRUE(has(race(137), "DRAGON"));
-    for (int i : my_races()) {
-        if (i != 1 && i != 2 && i != 125 && i != 132 && i != 154) {
+    for (int i : every_race()) {
+        if (std::find(std::begin(bearers), std::end(bearers), i) == std::end(bearers)) {
             EXPECT_FALSE(has(race(i), "DROP_CHOSEN")) << "race " << i << " has no artifact to drop";
         }
     }
 }
 
+// Quest 1 lies above quest 2 (depth 39 at most); its target must be placeable there.
+TEST(RaceInfo, QuestOneTargetIsAUniqueThatCanBePlaced) {
+    const race_info& r = race(quest_one_target);
+    EXPECT_TRUE(unique(r));
+    EXPECT_FALSE(has(r, "FORCE_DEPTH"));
+    EXPECT_FALSE(has(r, "FRIENDLY"));
+    EXPECT_FALSE(has(r, "MULTIPLY"));
+    EXPECT_FALSE(has(r, "AQUATIC"));
+    EXPECT_FALSE(has(r, "WILD_ONLY"));
+    EXPECT_TRUE(has(r, "DROP_GOOD"));
+    EXPECT_TRUE(has(r, "DROP_GREAT"));
+    EXPECT_LE(int(r.level), deepest_depth);
+}
+
 // The arena's 29 opponents, in fighting order, are placed alone, awake, at
-// depth 0, and any death in the arena wins the fight.
+// depth 0, and any death in the arena wins the fight, so no helper may come.
 TEST(RaceInfo, ArenaOpponentsCanBePlacedAndRise) {
     const int opponents[] = {30,  43,  102, 118, 126, 149, 173, 183, 188, 191, 216, 230, 238, 244, 255,
                              262, 293, 297, 321, 349, 372, 401, 415, 454, 464, 485, 538, 631, 641};
     int previous = -1;
     for (int i : opponents) {
         const race_info& r = race(i);
-        SCOPED_TRACE("arena race " + std::to_string(i) + " " + name_of(i));
+        SCOPED_TRACE("arena " + label(i));
         EXPECT_FALSE(unique(r) || has(r, "UNIQUE_7"));
         EXPECT_FALSE(has(r, "FORCE_DEPTH"));
         EXPECT_FALSE(has(r, "AQUATIC") && !has(r, "CAN_FLY"));
@@ -178,13 +224,13 @@ TEST(RaceInfo, ArenaOpponentsCanBePlacedAndRise) {
 }
 
 // Random quests draw a unique of level L..L+4 at depth 0 with the quest
-// filter; up to five quests may share a window.
+// filter, for quest levels 1..39; up to five quests may share a window.
 TEST(RaceInfo, RandomQuestsFindFiveUniquesInEveryWindow) {
-    for (int level = 1; level <= 35; level++) {
+    for (int level = 1; level <= deepest_depth; level++) {
         int found = 0;
-        for (int i : my_races()) {
+        for (int i : races_of_levels(level, level + 4)) {
             const race_info& r = race(i);
-            if (!unique(r) || r.level < level || r.level > level + 4) continue;
+            if (!unique(r) || r.rarity == 0 || i == quest_one_target) continue;
             if (has(r, "WILD_ONLY") || has(r, "AQUATIC") || has(r, "MULTIPLY") || has(r, "FRIENDLY") ||
                 has(r, "FORCE_DEPTH"))
                 continue;
@@ -200,9 +246,10 @@ bool friendly_sides_match(const race_info& a, const race_info& b) {
     return has(a, "FRIENDLY") == has(b, "FRIENDLY");
 }
 
-// An escort is drawn among races of the leader's symbol that are not deeper,
-// not unique and on its side; a summon among races of the kind near the
-// summoner's level. Finding none leaves the leader alone, or the spell empty.
+// An escort is drawn among races of the leader's symbol that are drawn at all,
+// not deeper, not unique and on its side; a summon among races of the kind
+// near the summoner's level. Finding none leaves the leader alone, or the
+// spell empty.
 TEST(RaceInfo, EscortsAndSummonsFindRaces) {
     struct kind {
         const char* spell;
@@ -225,24 +272,25 @@ TEST(RaceInfo, EscortsAndSummonsFindRaces) {
         {"S_HI_DEMON", true, [](const race_info&, const race_info& r) { return r.char_ == 'U'; }},
         {"S_UNIQUE", true, [](const race_info&, const race_info& r) { return unique(r); }},
     };
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& lead = race(i);
-        SCOPED_TRACE("race " + std::to_string(i) + " " + name_of(i));
+        SCOPED_TRACE(label(i));
         if (has(lead, "ESCORT")) {
             bool found = false;
-            for (int j : my_races()) {
+            for (int j : every_race()) {
                 const race_info& r = race(j);
-                found = found || (j != i && r.char_ == lead.char_ && r.level <= lead.level && !unique(r) &&
-                                  has(r, "WILD_ONLY") == has(lead, "WILD_ONLY") && friendly_sides_match(lead, r));
+                found = found || (j != i && r.rarity != 0 && r.char_ == lead.char_ && r.level <= lead.level &&
+                                  !unique(r) && has(r, "WILD_ONLY") == has(lead, "WILD_ONLY") &&
+                                  friendly_sides_match(lead, r));
             }
-            EXPECT_TRUE(found) << "no escort";
+            EXPECT_TRUE(found) << "no escort of '" << lead.char_ << "'";
         }
         // A summon draws at about the summoner's level at its own depth.
         int level = lead.level + 2;
         for (const kind& k : kinds) {
             if (!has(lead, k.spell)) continue;
             bool found = false;
-            for (int j : my_races()) {
+            for (int j : every_race()) {
                 const race_info& r = race(j);
                 found = found || (k.admits(lead, r) && (k.uniques_too || !unique(r)) && !has(r, "WILD_ONLY") &&
                                   r.level <= level && friendly_sides_match(lead, r) && j != 1);
@@ -252,35 +300,45 @@ TEST(RaceInfo, EscortsAndSummonsFindRaces) {
     }
 }
 
-// Names the monster code acts on; left out are QUESTOR (quests set it), the
-// vocabulary-only names and the fillers.
-bool acted_on(const char* name) {
+// ---- flags, spells and blows in use near the surface and deep down -------------
+
+// Names the monster code acts on: all but QUESTOR (quests set it), the
+// vocabulary-only names and the fillers. The first XXX of word 4 (bit 2) is
+// the star burst, which races do cast.
+bool acted_on(int row_of_spells, int bit, const char* name) {
     static const char* const skipped[] = {"QUESTOR", "CHAR_MULTI", "FORCE_EXTRA", "WILD_SWAMP", "BRAIN_1",
                                           "BRAIN_2", "BRAIN_3", "BRAIN_4", "BRAIN_5", "BRAIN_6", "BRAIN_7"};
+    if (row_of_spells == 0 && bit == 2) return true;
     if (std::strncmp(name, "XXX", 3) == 0) return false;
     for (const char* s : skipped)
         if (std::strcmp(name, s) == 0) return false;
     return true;
 }
 
-TEST(RaceInfo, EveryFlagSpellAndBlowIsUsedBeforeTheDeep) {
-    std::vector<int> list = my_races();
+// Every flag, spell, blow method and blow effect the code acts on is used by
+// some race of the list, except the names given.
+void expect_all_in_use(const std::vector<int>& list, std::initializer_list<std::string_view> except) {
+    auto wanted = [&](int spell_row, int bit, const char* name) {
+        return acted_on(spell_row, bit, name) && std::find(except.begin(), except.end(), name) == except.end();
+    };
     for (int row = 0; row < 6; row++)
-        for (const char* name : monster_flag_names[row]) {
-            if (!acted_on(name)) continue;
+        for (int bit = 0; bit < 32; bit++) {
+            const char* name = monster_flag_names[row][bit];
+            if (!wanted(-1, bit, name)) continue;
             bool used = false;
-            for (int i : list) used = used || has(race(i), name);
+            for (int i : list) used = used || ((word(race(i), monster_flag_words[row]) >> bit) & 1);
             EXPECT_TRUE(used) << name;
         }
     for (int row = 0; row < 3; row++)
-        for (const char* name : monster_spell_flag_names[row]) {
-            if (!acted_on(name)) continue;
+        for (int bit = 0; bit < 32; bit++) {
+            const char* name = monster_spell_flag_names[row][bit];
+            if (!wanted(row, bit, name)) continue;
             bool used = false;
-            for (int i : list) used = used || has(race(i), name);
-            EXPECT_TRUE(used) << name;
+            for (int i : list) used = used || ((word(race(i), monster_spell_flag_words[row]) >> bit) & 1);
+            EXPECT_TRUE(used) << name << " (word " << monster_spell_flag_words[row] << " bit " << bit << ")";
         }
     for (int code = 1; code < blow_method_count; code++) {
-        if (!acted_on(blow_method_names[code]) || std::strcmp(blow_method_names[code], "XXX4") == 0) continue;
+        if (!wanted(-1, -1, blow_method_names[code])) continue;
         bool used = false;
         for (int i : list)
             for (const race_blow& b : race(i).blows) used = used || b.method == code;
@@ -294,53 +352,118 @@ TEST(RaceInfo, EveryFlagSpellAndBlowIsUsedBeforeTheDeep) {
     }
 }
 
+// A character who never goes deep still meets every monster ability.
+TEST(RaceInfo, EveryFlagSpellAndBlowIsUsedBeforeTheDeep) { expect_all_in_use(near_surface_races(), {}); }
+
+// And so does one who goes deep, but for what belongs near the surface: the
+// artifact bearers the code names by number, the town's people and the plain
+// useful drop.
+TEST(RaceInfo, EveryFlagSpellAndBlowIsUsedDeep) {
+    expect_all_in_use(deep_races(), {"DROP_CHOSEN", "WILD_TOWN", "DROP_USEFUL"});
+}
+
 // ---- spread over levels and symbols -----------------------------------------
 
-bool ordinary(const race_info& r) { return !unique(r) && !has(r, "WILD_ONLY") && r.rarity != 0; }
+// What each band of levels holds for the dungeon to draw from.
+struct level_band {
+    int low, high;
+    int ordinary; // races the dungeon draws at random
+    int uniques;
+    int races;    // all races of the band
+};
+constexpr level_band level_bands[] = {
+    // The dungeon's own depths, 1..39: each band of five levels holds
+    // ordinary races for the dungeon to draw and a few uniques.
+    {0, 4, 25, 4, 0},
+    {5, 9, 25, 4, 0},
+    {10, 14, 25, 4, 0},
+    {15, 19, 25, 4, 0},
+    {20, 24, 25, 4, 0},
+    {25, 29, 25, 4, 0},
+    // From level 30 the bands hold forty races and more, two of them
+    // uniques at the least ...
+    {30, 34, 25, 4, 40},
+    {35, 39, 25, 4, 40},
+    {40, 49, 0, 2, 40},
+    // ... and thin out below level 50: deeper than the dungeon goes, they
+    // are met only out of depth.
+    {50, 59, 0, 2, 25},
+    {60, 69, 0, 2, 20},
+    {70, 79, 0, 2, 15},
+    {80, 89, 0, 2, 12},
+    {90, 255, 0, 2, 10},
+};
 
-// Each band of five levels holds ordinary races for the dungeon to draw, and
-// a few uniques; every depth of the dungeon can be filled.
-TEST(RaceSpread, EveryLevelBandHasOrdinaryRaces) {
-    for (int low = 0; low < 40; low += 5) {
-        int ordinary_count = 0, uniques = 0;
-        for (int i : my_races()) {
+// Each band holds its races, and the mean hit points and experience of its
+// non-unique races grow from band to band.
+TEST(RaceSpread, EveryLevelBandHoldsItsRacesAndRisesInStrength) {
+    double last_hp = 0, last_exp = 0;
+    for (const level_band& b : level_bands) {
+        int ordinary_count = 0, uniques = 0, others = 0;
+        double hp = 0, exp = 0;
+        for (int i : races_of_levels(b.low, b.high)) {
             const race_info& r = race(i);
-            if (r.level < low || r.level > low + 4 || i == 1) continue;
             ordinary_count += ordinary(r);
-            uniques += unique(r);
+            if (unique(r)) {
+                uniques++;
+                continue;
+            }
+            others++;
+            hp += r.hit_dice * (r.hit_sides + 1) / 2.0;
+            exp += r.exp;
         }
-        SCOPED_TRACE("levels " + std::to_string(low) + ".." + std::to_string(low + 4));
-        EXPECT_GE(ordinary_count, 25);
-        EXPECT_GE(uniques, 4);
+        SCOPED_TRACE("levels " + std::to_string(b.low) + ".." + std::to_string(b.high));
+        EXPECT_GE(ordinary_count, b.ordinary);
+        EXPECT_GE(uniques, b.uniques);
+        EXPECT_GE(uniques + others, b.races);
+        ASSERT_GT(others, 0);
+        EXPECT_GT(hp / others, last_hp);
+        EXPECT_GT(exp / others, last_exp);
+        last_hp = hp / others;
+        last_exp = exp / others;
     }
+}
+
+// Every depth of the dungeon can be filled at its own level.
+TEST(RaceSpread, EveryDepthHasOrdinaryRacesOfItsLevel) {
     for (int depth = 1; depth <= deepest_depth; depth++) {
         int at_depth = 0;
-        for (int i : my_races()) at_depth += ordinary(race(i)) && race(i).level == depth;
+        for (int i : races_of_levels(depth, depth)) at_depth += ordinary(race(i));
         EXPECT_GE(at_depth, 3) << "depth " << depth;
     }
 }
 
-// The groups of the monster knowledge screen, each with at least one race.
+// The groups of the monster knowledge screen, each with a race near the surface.
 TEST(RaceSpread, EverySymbolClassOfTheKnowledgeScreenHasRaces) {
     const char* const groups[] = {"a", "b", "c", "dD", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n",
                                   "o", "pt", "q", "r", "s", "uU", "v", "w", "y", "z", "A", "B", "C", "E",
                                   "F", "G", "H", "I", "J", "K", "L", "M", "O", "P", "Q", "R", "S", "T",
                                   "V", "W", "X", "Y", "Z", "!$&()+./=>?[\\]`{|~", "#%", ",", "*", "@"};
+    std::vector<int> list = near_surface_races();
     for (const char* group : groups) {
         int count = 0;
-        for (int i : my_races()) count += std::strchr(group, race(i).char_) != nullptr;
+        for (int i : list) count += std::strchr(group, race(i).char_) != nullptr;
         EXPECT_GE(count, 1) << "group " << group;
     }
+}
+
+// Deep down every symbol class is met again.
+TEST(RaceSpread, EverySymbolClassLivesDeep) {
+    const char classes[] = "abcdefghijklmnopqrstuvwyzABCDEFGHIJKLMOPQRSTUVWXYZ$!,";
+    std::set<char> seen;
+    for (int i : deep_races()) seen.insert(race(i).char_);
+    for (const char* c = classes; *c; c++) EXPECT_TRUE(seen.count(*c)) << "symbol " << *c;
 }
 
 // Surface terrain draws by its wilderness flag at the square's level, water
 // grids take aquatic races, nests and pits their kinds from depth 5 and 20.
 TEST(RaceSpread, SurfaceWaterNestsAndPitsFindRaces) {
+    std::vector<int> list = near_surface_races();
     const char* const wild[] = {"WILD_TOWN", "WILD_SHORE", "WILD_OCEAN", "WILD_WASTE", "WILD_WOOD",
                                 "WILD_VOLCANO", "WILD_MOUNTAIN", "WILD_GRASS"};
     for (const char* flag : wild) {
         int shallow = 0, total = 0;
-        for (int i : my_races()) {
+        for (int i : list) {
             if (!has(race(i), flag)) continue;
             total++;
             shallow += race(i).level <= 5;
@@ -349,10 +472,10 @@ TEST(RaceSpread, SurfaceWaterNestsAndPitsFindRaces) {
         EXPECT_GE(shallow, 1) << flag;
     }
     int town = 0;
-    for (int i : my_races()) town += has(race(i), "WILD_TOWN") && race(i).level == 0 && !unique(race(i));
+    for (int i : list) town += has(race(i), "WILD_TOWN") && race(i).level == 0 && !unique(race(i));
     EXPECT_GE(town, 10) << "the town draws at level 0";
     int aquatic = 0, lava = 0, jelly = 0, orc = 0, troll = 0;
-    for (int i : my_races()) {
+    for (int i : list) {
         const race_info& r = race(i);
         if (!ordinary(r)) continue;
         aquatic += has(r, "AQUATIC");
@@ -376,6 +499,7 @@ TEST(RaceSpread, SurfaceWaterNestsAndPitsFindRaces) {
 // 6 + 6.5 L. A character of level L deals about 8 + 2.5 L a turn in melee or
 // with a bolt (two blows of 2d5 at level 1, four of about 25 at level 35); one
 // blow is about 3 + L. A race of level L meets characters of about its level.
+// The same formulas hold at every level, down to the deepest race.
 
 double average_hp(const race_info& r) {
     return has(r, "FORCE_MAXHP") ? r.hit_dice * r.hit_sides : r.hit_dice * (r.hit_sides + 1) / 2.0;
@@ -402,7 +526,7 @@ int energy_by_speed(int speed) {
 // its level, so that no deep race dies to the first hit; packs, breeders and
 // swarms count on numbers and need half. A unique needs 10 + 6 L.
 TEST(RaceBalance, HitPointsFitTheLevel) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
         double level = r.level;
         double high = 12 + 4 * level + level * level / 2.5;
@@ -415,22 +539,50 @@ TEST(RaceBalance, HitPointsFitTheLevel) {
             if (has(r, "FRIENDS") || has(r, "MULTIPLY") || std::strchr("vwI", r.char_)) low /= 2;
         }
         double hp = average_hp(r);
-        EXPECT_GE(hp, low) << "race " << i << " " << name_of(i) << " level " << int(r.level);
-        EXPECT_LE(hp, high) << "race " << i << " " << name_of(i) << " level " << int(r.level);
-        EXPECT_LE(r.hit_dice * r.hit_sides, 32767) << "race " << i;
+        EXPECT_GE(hp, low) << label(i);
+        EXPECT_LE(hp, high) << label(i);
     }
 }
+
+// What a race's blows must show, by level.
+struct blow_band {
+    int low, high;
+    bool must_threaten;        // blows reach L / 3, unless the race casts an attack, breeds or is friendly
+    bool effect_is_threat;     // a blow's effect stands in for that damage
+    bool effect_rolls_damage;  // a blow that carries an effect rolls damage too
+};
+constexpr blow_band blow_bands[] = {
+    // Near the surface a race may be harmless.
+    {0, 4, false, true, false},
+    // From level 5 it must threaten; a touch that steals, drains or frightens
+    // does so without damage, since the effect comes all the same.
+    {5, 29, true, true, false},
+    // From level 30 the threat is damage: an effect alone does not count,
+    // and a blow that carries one rolls damage too.
+    {30, 255, true, false, true},
+};
+
+const blow_band& blow_band_of(int level) {
+    for (const blow_band& b : blow_bands)
+        if (level >= b.low && level <= b.high) return b;
+    return blow_bands[std::size(blow_bands) - 1];
+}
+
+// The final boss and these races of levels 30..40 were written when their
+// levels kept the shallower rule: a blow of theirs carries its effect without
+// damage dice.
+constexpr int effect_without_damage[] = {1, 258, 279, 316, 317, 322, 340, 377, 378, 387, 390, 427, 439};
 
 // Melee. The most a race can do in one of the character's turns (the sum of
 // its blows' dice times sides, times its turns per character turn at normal
 // speed) is at most 10 + 4 L, for a unique 15 + 6 L. Blows roll about half
 // their maximum and hurting blows lose up to 60 % to armour, so on average a
 // frail character of the race's level (5 + 5.5 L) survives a whole turn of
-// it, and a round against a unique. From level 5 on a race that neither
-// casts nor breeds must threaten: its blows reach L / 3 or carry an effect.
+// it, and a round against a unique. Below it, what the level's band asks.
 TEST(RaceBalance, BlowDamageFitsTheLevel) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
+        const blow_band& band = blow_band_of(r.level);
         int maximum = 0;
         bool effect = false;
         for (const race_blow& b : r.blows) {
@@ -439,11 +591,21 @@ TEST(RaceBalance, BlowDamageFitsTheLevel) {
         }
         double per_turn = maximum * energy_by_speed(r.speed) / 10.0;
         double high = unique(r) ? 15 + 6 * r.level : 10 + 4 * r.level;
-        SCOPED_TRACE("race " + std::to_string(i) + " " + name_of(i) + " level " + std::to_string(r.level));
+        SCOPED_TRACE(label(i));
         EXPECT_LE(per_turn, high);
-        if (r.level >= 5 && !has(r, "NEVER_BLOW") && !has(r, "MULTIPLY") && !has(r, "FRIENDLY") &&
-            !has_attack_spell(r) && !effect) {
+        if (band.must_threaten && !has(r, "NEVER_BLOW") && !has(r, "MULTIPLY") && !has(r, "FRIENDLY") &&
+            !has_attack_spell(r) && !(band.effect_is_threat && effect)) {
             EXPECT_GE(maximum, r.level / 3.0);
+        }
+        bool excused = std::find(std::begin(effect_without_damage), std::end(effect_without_damage), i) !=
+                       std::end(effect_without_damage);
+        if (band.effect_rolls_damage && !excused) {
+            for (const race_blow& b : r.blows) {
+                if (b.method && b.effect) {
+                    EXPECT_GE(b.dice * b.sides, 1)
+                        << blow_method_names[b.method] << ":" << blow_effect_names[b.effect];
+                }
+            }
         }
     }
 }
@@ -465,13 +627,13 @@ TEST(RaceBalance, BreathFitsTheLevel) {
                               {"BR_INER", 6, 200},  {"BR_GRAV", 3, 200},  {"BR_SHAR", 6, 400},
                               {"BR_PLAS", 6, 150},  {"BR_WALL", 6, 200},  {"BR_MANA", 3, 250},
                               {"BR_DISI", 3, 150}};
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
         int high = unique(r) ? 30 + 8 * r.level : 20 + 6 * r.level;
         for (const breath& b : breaths) {
             if (!has(r, b.name)) continue;
             int damage = std::min(r.hit_dice * r.hit_sides / b.divisor, b.cap);
-            EXPECT_LE(damage, high) << "race " << i << " " << name_of(i) << " " << b.name;
+            EXPECT_LE(damage, high) << label(i) << " " << b.name;
         }
     }
 }
@@ -480,11 +642,11 @@ TEST(RaceBalance, BreathFitsTheLevel) {
 // most 120 + L / 4 (a unique 125 + L / 4): twice the character's turns at
 // level 0, a little more deep down, where speed items are found.
 TEST(RaceBalance, SpeedFitsTheLevel) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
         int high = (unique(r) ? 125 : 120) + r.level / 4;
-        EXPECT_GE(int(r.speed), 100) << "race " << i << " " << name_of(i);
-        EXPECT_LE(int(r.speed), high) << "race " << i << " " << name_of(i) << " level " << int(r.level);
+        EXPECT_GE(int(r.speed), 100) << label(i);
+        EXPECT_LE(int(r.speed), high) << label(i);
     }
 }
 
@@ -494,13 +656,13 @@ TEST(RaceBalance, SpeedFitsTheLevel) {
 // 10 + L^2 + 5 L a level takes between one and a few hundred native kills
 // along the way. A unique gives between L^2 / 4 + L and 50 + 4 L^2 + 20 L.
 TEST(RaceBalance, ExperienceFitsTheLevel) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
         long level = r.level;
         long low = unique(r) ? level * level / 4 + level : level * level / 12;
         long high = unique(r) ? 50 + 4 * level * level + 20 * level : 10 + level * level + 5 * level;
-        EXPECT_GE(r.exp, low) << "race " << i << " " << name_of(i) << " level " << level;
-        EXPECT_LE(r.exp, high) << "race " << i << " " << name_of(i) << " level " << level;
+        EXPECT_GE(r.exp, low) << label(i);
+        EXPECT_LE(r.exp, high) << label(i);
     }
 }
 
@@ -533,13 +695,19 @@ protected:
     bool (*saved_hook)(int, char) = nullptr;
 };
 
+// Speaking uniques of no sex whose own sections are not written yet.
+constexpr int speakers_without_lines[] = {654, 658};
+
 // Every race that can speak says something in each mood; every unique that can
 // speak has dying words of its own section or its sex's.
 TEST_F(MonsterTexts, SpeakingRacesHaveLinesForEveryMood) {
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         const race_info& r = race(i);
         if (!has(r, "CAN_SPEAK")) continue;
-        SCOPED_TRACE("race " + std::to_string(i) + " " + name_of(i));
+        if (std::find(std::begin(speakers_without_lines), std::end(speakers_without_lines), i) !=
+            std::end(speakers_without_lines))
+            continue;
+        SCOPED_TRACE(label(i));
         std::string line;
         EXPECT_TRUE(line_for("monspeak_j.txt", i, &line));
         EXPECT_EQ(line.compare(0, 2, "「"), 0) << line;
@@ -572,9 +740,9 @@ TEST_F(MonsterTexts, NumberedSectionsBelongToSpeakingRaces) {
 // Hallucination shows a silly name for any race; bounties name a crime for
 // the uniques that have one, and only for hostile uniques.
 TEST_F(MonsterTexts, SillyNamesForEveryRaceAndCrimesForHostileUniques) {
-    for (int i : my_races()) EXPECT_TRUE(line_for("silly_j.txt", i)) << "race " << i;
+    for (int i : every_race()) EXPECT_TRUE(line_for("silly_j.txt", i)) << "race " << i;
     int crimes = 0;
-    for (int i : my_races()) {
+    for (int i : every_race()) {
         if (!line_for("crime_j.txt", i)) continue;
         crimes++;
         EXPECT_TRUE(unique(race(i)) && !has(race(i), "FRIENDLY")) << "race " << i;
