@@ -363,7 +363,7 @@ const char* evaluate_map_expression(char** cursor, char* delimiter) {
 int parse_map_letter_definition(char* data) {
     char* fields[9];
     const int count = split_pref_fields(data, 9, fields, 0);
-    if (count < 2) return info_error_too_few;
+    if (count < 2) return info_error_syntax;
     map_letter letter{};
     if (!read_letter_field(fields[1], map_random_feature, &letter.feature, &letter.random)) {
         return info_error_syntax;

@@ -386,7 +386,8 @@ TEST_F(MapFileTest, OutOfRangeNumbersAreErrors) {
         {"F:a:1:0:0:0:0:3\n", info_error_obsolete}, // artifact
         {"F:a:1:0:0:0:0:*3\n", info_error_obsolete},
         {"F:a:1:99999999999\n", info_error_syntax},
-        {"F:a\n", info_error_too_few},
+        {"F:a\n", info_error_syntax},             // a letter alone is malformed, not short
+        {"F:\n", info_error_syntax},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.text), c.result) << c.text;
     EXPECT_EQ(quests[1].type, 0);
