@@ -695,18 +695,12 @@ protected:
     bool (*saved_hook)(int, char) = nullptr;
 };
 
-// Speaking uniques of no sex whose own sections are not written yet.
-constexpr int speakers_without_lines[] = {654, 658};
-
 // Every race that can speak says something in each mood; every unique that can
 // speak has dying words of its own section or its sex's.
 TEST_F(MonsterTexts, SpeakingRacesHaveLinesForEveryMood) {
     for (int i : every_race()) {
         const race_info& r = race(i);
         if (!has(r, "CAN_SPEAK")) continue;
-        if (std::find(std::begin(speakers_without_lines), std::end(speakers_without_lines), i) !=
-            std::end(speakers_without_lines))
-            continue;
         SCOPED_TRACE(label(i));
         std::string line;
         EXPECT_TRUE(line_for("monspeak_j.txt", i, &line));
