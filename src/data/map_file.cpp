@@ -17,6 +17,7 @@
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
+#include "foundation/sjis.h"
 #include "game/game_state.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"
@@ -349,7 +350,11 @@ void report_map_error(int code, int line_number, const char* name, const char* l
     format_into(message, sizeof message, "Error %d (%s) at line %d of '%s'.", code, text, line_number,
                 name);
     show_message(message);
-    format_into(message, sizeof message, "'%s'を解析中。", line);
+    // The message line drops a text over 1000 bytes whole, so a long line is
+    // cut rather than lost.
+    char cut[960];
+    copy_text_bounded(cut, line, sizeof cut);
+    format_into(message, sizeof message, "'%s'を解析中。", cut);
     show_message(message);
     show_message(nullptr);
 }

@@ -452,8 +452,11 @@ TEST_F(MapFileTest, Includes) {
 TEST_F(MapFileTest, CutLineIsReportedWithItsNumber) {
     EXPECT_EQ(run("M:WX:1\nM:WY:" + std::string(1100, '1') + "\n"), info_error_syntax);
     std::vector<std::string> shown = messages();
-    ASSERT_FALSE(shown.empty());
+    ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.front(), "Error 1 (文法エラー) at line 2 of 'map.txt'.");
+    // The line too (the log keeps it in pieces), cut to what the message line takes.
+    EXPECT_EQ(shown[1].rfind("'M:WY:111", 0), 0u);
+    EXPECT_EQ(shown.back(), "'を解析中。");
 }
 
 } // namespace
