@@ -112,6 +112,16 @@ pixel_rect cells_rect(const front_end_window* fe, int x, int y, int n, int cell_
     return {left, top, left + n * cell_width, top + cell_height};
 }
 
+// The soft cursor: a frame around n cells, or around one map cell in map mode.
+int frame_cursor_cells(int x, int y, int n) {
+    front_end_window* fe = current_window();
+    if (!fe) return 0;
+    pixel_rect r = fe->map_mode ? cells_rect(fe, x, y, 1, fe->map_cell_width, fe->map_cell_height)
+                                : cells_rect(fe, x, y, n, fe->cell_width, fe->cell_height);
+    surface_frame(fe->window, r, cursor_brush);
+    return 0;
+}
+
 void on_resized(void* data, int width, int height, window_state state) {
     handle_window_size(static_cast<front_end_window*>(data), width, height, state);
 }
@@ -375,18 +385,7 @@ int react_to_settings() {
         if (changed) build_palette();
     }
 
-    if (sound_wanted != sound_active) {
-        if (sound_wanted) {
-            if (!sound_config_loaded) {
-                load_sound_config();
-                load_music_config();
-                sound_config_loaded = 1;
-            }
-        } else {
-            stop_music();
-        }
-        sound_active = sound_wanted;
-    }
+    apply_sound_setting();
 
     if (graphics_wanted != graphics_mode) {
         if (graphics_wanted != 0) {
@@ -528,23 +527,9 @@ int terminal_extra_hook(int code, int value) {
     }
 }
 
-int draw_cursor_box(int x, int y) {
-    front_end_window* fe = current_window();
-    if (!fe) return 0;
-    pixel_rect r = fe->map_mode ? cells_rect(fe, x, y, 1, fe->map_cell_width, fe->map_cell_height)
-                                : cells_rect(fe, x, y, 1, fe->cell_width, fe->cell_height);
-    surface_frame(fe->window, r, cursor_brush);
-    return 0;
-}
+int draw_cursor_box(int x, int y) { return frame_cursor_cells(x, y, 1); }
 
-int draw_big_cursor_box(int x, int y) {
-    front_end_window* fe = current_window();
-    if (!fe) return 0;
-    pixel_rect r = fe->map_mode ? cells_rect(fe, x, y, 1, fe->map_cell_width, fe->map_cell_height)
-                                : cells_rect(fe, x, y, 2, fe->cell_width, fe->cell_height);
-    surface_frame(fe->window, r, cursor_brush);
-    return 0;
-}
+int draw_big_cursor_box(int x, int y) { return frame_cursor_cells(x, y, 2); }
 
 int wipe_window_cells(int x, int y, int n) {
     front_end_window* fe = current_window();

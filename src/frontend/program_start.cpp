@@ -236,18 +236,7 @@ void start_front_end(const char* program, const char* command_line) {
 
     interpret_command_line(command_line);
 
-    if (sound_wanted != sound_active) {
-        if (sound_wanted) {
-            if (!sound_config_loaded) {
-                load_sound_config();
-                load_music_config();
-                sound_config_loaded = 1;
-            }
-        } else {
-            stop_music();
-        }
-        sound_active = sound_wanted;
-    }
+    apply_sound_setting();
     play_music_event(11);
 
     term_make_current(window_terms[0]);

@@ -11,3 +11,17 @@ int play_music_event(int) { return 1; }
 void load_sound_config() {}
 void load_music_config() {}
 void stop_music() { playing_music = 0; }
+
+void apply_sound_setting() {
+    if (sound_wanted == sound_active) return;
+    if (sound_wanted) {
+        if (!sound_config_loaded) {
+            load_sound_config();
+            load_music_config();
+            sound_config_loaded = 1;
+        }
+    } else {
+        stop_music();
+    }
+    sound_active = sound_wanted;
+}

@@ -18,3 +18,6 @@ void load_sound_config();
 void load_music_config();
 // Stops the music that plays.
 void stop_music();
+// Brings sound_active to sound_wanted: switching on reads the configuration the
+// first time in the run, switching off stops the music.
+void apply_sound_setting();

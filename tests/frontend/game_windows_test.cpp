@@ -1,61 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "foundation/format.h"
 #include "foundation/term.h"
 #include "foundation/utility.h"
 #include "frontend/game_windows.h"
 #include "frontend/sound.h"
-#include "frontend/window_settings.h"
 #include "platform/events.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/profile_file.h"
 #include "player/player_record.h"
 #include "screens/colours.h"
+#include "window_fixture.h"
 
 namespace {
 
-std::vector<std::string> logged;
-void capture_log(const char* text) { logged.push_back(text ? text : ""); }
-
 // The eight windows made on the headless backend, from a settings file the
 // test may fill first.
-class GameWindows : public ::testing::Test {
+class GameWindows : public FrontEndWindows {
 protected:
-    front_end_window& main = front_end_windows[0];
-    void SetUp() override {
-        char name[] = "/tmp/qv_windows_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(name);
-        std::strcpy(settings_file_path, name);
-        headless_reset();
-        logged.clear();
-        log_hook = capture_log;
-        init_window_colours();
-    }
-    void TearDown() override {
-        destroy_game_windows();
-        std::remove(settings_file_path);
-        log_hook = nullptr;
-        big_tile_mode = big_tile_pending = 0;
-        graphics_wanted = graphics_mode = 0;
-        sound_wanted = sound_active = 0;
-        gamma_setting = 0;
-    }
-    void setting(const char* section, const char* key, int value) {
-        profile_write_int(settings_file_path, section, key, value);
-    }
-    void make() {
-        create_game_windows();
-        term_make_current(&main.terminal);
-        headless_draws.clear();
-    }
     // Draws of one kind made since the last clear.
     std::vector<headless_draw> draws(headless_draw_kind kind) const {
         std::vector<headless_draw> out;

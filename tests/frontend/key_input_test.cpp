@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
-#include "frontend/window_settings.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/key_codes.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -18,26 +15,13 @@ constexpr unsigned shift = key_mod_shift, control = key_mod_control, alt = key_m
 
 // The windows on the headless backend; keys pressed on them land in the main
 // terminal's queue, read back here.
-class KeyInput : public ::testing::Test {
+class KeyInput : public FrontEndWindows {
 protected:
-    front_end_window& main = front_end_windows[0];
     void SetUp() override {
-        char name[] = "/tmp/qv_keys_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(name);
-        std::strcpy(settings_file_path, name);
-        headless_reset();
-        init_window_colours();
+        FrontEndWindows::SetUp();
         fill_key_flag_tables();
         drop_next_char = 0;
-        create_game_windows();
-        term_make_current(&main.terminal);
-    }
-    void TearDown() override {
-        destroy_game_windows();
-        std::remove(settings_file_path);
+        make();
     }
     // Every key queued, taken off the queue.
     std::string queued() {

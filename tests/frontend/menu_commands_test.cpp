@@ -1,60 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
-#include "frontend/window_settings.h"
 #include "game/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
+#include "window_fixture.h"
 
 namespace {
 
-std::vector<std::string> logged;
-void capture_log(const char* text) { logged.push_back(text ? text : ""); }
-
 // The windows on the headless backend with the menu bar on the main window,
 // at the idle prompt after start-up unless a test says otherwise.
-class MenuCommands : public ::testing::Test {
+class MenuCommands : public FrontEndWindows {
 protected:
-    front_end_window& main = front_end_windows[0];
     void SetUp() override {
-        char name[] = "/tmp/qv_menu_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(name);
-        std::strcpy(settings_file_path, name);
-        headless_reset();
-        logged.clear();
-        log_hook = capture_log;
-        init_window_colours();
+        FrontEndWindows::SetUp();
         initialisation_done = 1;
     }
-    void make() {
-        create_game_windows();
-        term_make_current(&main.terminal);
-    }
     void TearDown() override {
-        destroy_game_windows();
-        std::remove(settings_file_path);
-        log_hook = nullptr;
+        FrontEndWindows::TearDown();
         initialisation_done = game_started = 0;
         character_ready = awaiting_command = awaiting_command_key = 0;
-        big_tile_pending = big_tile_mode = 0;
     }
     bool enabled(int id) { return menu_item_is_enabled(main.window, id); }
     bool ticked(int id) { return menu_item_is_checked(main.window, id); }
-    std::string last_log() const { return logged.empty() ? "" : logged.back(); }
 };
 
 // Every command of the menu bar, by its number.
@@ -102,8 +78,8 @@ constexpr state_case idle_states[] = {
 };
 
 TEST_F(MenuCommands, StatesAtTheIdlePrompt) {
-    profile_write_int(settings_file_path, "Term-2", "Visible", 1);
-    profile_write_int(settings_file_path, "Term-2", "PositionFix", 1);
+    setting("Term-2", "Visible", 1);
+    setting("Term-2", "PositionFix", 1);
     make();
     headless_menu_open(main.window);
     for (const state_case& c : idle_states) {

@@ -1,34 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/mouse_selection.h"
-#include "frontend/window_settings.h"
 #include "platform/headless/headless_platform.h"
+#include "window_fixture.h"
 
 namespace {
 
 // The main window on the headless backend (cells of 8 x 15 pixels, a margin
 // of 2) with a few rows of text.
-class MouseSelection : public ::testing::Test {
+class MouseSelection : public FrontEndWindows {
 protected:
-    front_end_window& main = front_end_windows[0];
     void SetUp() override {
-        char name[] = "/tmp/qv_mouse_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(name);
-        std::strcpy(settings_file_path, name);
-        headless_reset();
-        init_window_colours();
-        create_game_windows();
-        term_make_current(&main.terminal);
+        FrontEndWindows::SetUp();
+        make();
         term_put_string_at(0, 0, -1, 1, "abcdef");
         term_put_string_at(0, 1, -1, 1, "ンA日本x");
         term_put_string_at(0, 2, -1, 1, "12\x7F" "45");
@@ -36,8 +25,7 @@ protected:
         term_refresh();
     }
     void TearDown() override {
-        destroy_game_windows();
-        std::remove(settings_file_path);
+        FrontEndWindows::TearDown();
         selection_dragging = selection_highlighted = 0;
     }
     std::string text(int x1, int y1, int x2, int y2) {

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/term.h"
 #include "foundation/utility.h"
@@ -16,30 +14,17 @@
 #include "platform/events.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
+#include "window_fixture.h"
 
 namespace {
 
-class WindowSettings : public ::testing::Test {
+// The settings file read into records that hold their defaults, and written
+// from windows made on the headless backend.
+class WindowSettings : public FrontEndWindows {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/qv_settings_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(name);
-        std::strcpy(settings_file_path, name);
-        headless_reset();
+        FrontEndWindows::SetUp();
         set_window_defaults();
-    }
-    void TearDown() override {
-        destroy_game_windows();
-        std::remove(settings_file_path);
-        graphics_wanted = graphics_mode = 0;
-        big_tile_pending = big_tile_mode = 0;
-        sound_wanted = sound_active = 0;
-        wallpaper_setting = 0;
-        std::strcpy(wallpaper_path, "bg.bmp");
-        gamma_setting = 0;
     }
     void write(const std::string& text) { std::ofstream(settings_file_path, std::ios::binary) << text; }
     std::string contents() const {
