@@ -42,33 +42,35 @@ enum window_key : int {
 
 enum key_windows : uint8_t { all_windows, main_only, sub_only };
 
-// A key of a window's section; a number read is brought into low..high, or,
-// when high is below low, only its low byte counts.
+// How a number read for a key is taken: brought into low..high, only its low
+// byte, or as a flag that any non-zero value sets.
+enum key_value : uint8_t { value_clamped, value_low_byte, value_flag };
+
+// A key of a window's section.
 struct window_key_row {
     window_key key;
     const char* name;
     key_windows windows;
-    int32_t low, high;
+    key_value value;
+    int32_t low, high; // for value_clamped
 };
-
-constexpr int32_t low_byte = -1;
 
 // In the order they are read.
 constexpr window_key_row window_keys[] = {
-    {key_visible, "Visible", sub_only, 0, 1},
-    {key_font, "Font", all_windows, 0, 0},
-    {key_bizarre, "Bizarre", all_windows, 0, 1},
-    {key_font_width, "FontWid", all_windows, 0, 128},
-    {key_font_height, "FontHgt", all_windows, 0, 128},
-    {key_font_weight, "FontWgt", all_windows, 0, 1000},
-    {key_tile_width, "TileWid", all_windows, 0, 255},
-    {key_tile_height, "TileHgt", all_windows, 0, 255},
-    {key_columns, "NumCols", all_windows, 1, 255},
-    {key_rows, "NumRows", all_windows, 1, 255},
-    {key_maximised, "Maximized", main_only, 0, low_byte},
-    {key_position_x, "PositionX", all_windows, -32768, 32767},
-    {key_position_y, "PositionY", all_windows, -32768, 32767},
-    {key_position_fix, "PositionFix", sub_only, 0, low_byte},
+    {key_visible, "Visible", sub_only, value_flag, 0, 0},
+    {key_font, "Font", all_windows, value_clamped, 0, 0},
+    {key_bizarre, "Bizarre", all_windows, value_flag, 0, 0},
+    {key_font_width, "FontWid", all_windows, value_clamped, 0, 128},
+    {key_font_height, "FontHgt", all_windows, value_clamped, 0, 128},
+    {key_font_weight, "FontWgt", all_windows, value_clamped, 0, 1000},
+    {key_tile_width, "TileWid", all_windows, value_clamped, 0, 255},
+    {key_tile_height, "TileHgt", all_windows, value_clamped, 0, 255},
+    {key_columns, "NumCols", all_windows, value_clamped, 1, 255},
+    {key_rows, "NumRows", all_windows, value_clamped, 1, 255},
+    {key_maximised, "Maximized", main_only, value_low_byte, 0, 0},
+    {key_position_x, "PositionX", all_windows, value_clamped, -32768, 32767},
+    {key_position_y, "PositionY", all_windows, value_clamped, -32768, 32767},
+    {key_position_fix, "PositionFix", sub_only, value_low_byte, 0, 0},
 };
 
 // The order they are written in.
@@ -139,10 +141,14 @@ void read_window(int index) {
             continue;
         }
         int v = profile_read_int(path, section, row.name, default_of(fe, row.key));
-        v = row.high < row.low ? v & 0xFF : std::clamp(v, row.low, row.high);
+        switch (row.value) {
+        case value_clamped: v = std::clamp(v, row.low, row.high); break;
+        case value_low_byte: v &= 0xFF; break;
+        case value_flag: v = v != 0; break;
+        }
         switch (row.key) {
-        case key_visible: fe.visible = v != 0; break;
-        case key_bizarre: fe.bizarre = v != 0; break;
+        case key_visible: fe.visible = uint8_t(v); break;
+        case key_bizarre: fe.bizarre = uint8_t(v); break;
         case key_maximised: main_window_maximised = uint8_t(v); break;
         case key_position_fix: fe.keep_on_top = uint8_t(v); break;
         default: *number_field(fe, row.key) = v; break;

@@ -135,6 +135,23 @@ TEST_F(WindowSettings, ValuesAreClampedAndCut) {
     EXPECT_EQ(front_end_windows[2].position_x, 32767);
 }
 
+TEST_F(WindowSettings, AnyNonZeroValueSetsAFlag) {
+    struct {
+        const char* value;
+        uint8_t on;
+    } cases[] = {{"1", 1}, {"7", 1}, {"-1", 1}, {"-300", 1}, {"0", 0}, {"abc", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        write(std::string("[Dravund]\nSound=") + c.value + "\n[Term-4]\nVisible=" + c.value +
+              "\nBizarre=" + c.value + "\n");
+        set_window_defaults();
+        load_settings();
+        EXPECT_EQ(sound_wanted, c.on);
+        EXPECT_EQ(front_end_windows[4].visible, c.on);
+        EXPECT_EQ(front_end_windows[4].bizarre, c.on);
+    }
+}
+
 TEST_F(WindowSettings, UnknownTileSetTurnsGraphicsOff) {
     write("[Dravund]\nGraphics=7\n");
     load_settings();
