@@ -1,5 +1,7 @@
 #include "data/map_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +43,20 @@ namespace {
 
 constexpr int map_field_max = 33;
 
-// Files being read at this moment, the outermost included.
+// Files being read at this moment, the outermost first. A file is never read
+// inside itself: the depth limit alone would still let a file that includes
+// itself twice be read about a million times.
+struct open_map_file {
+    dev_t device;
+    ino_t inode;
+};
+open_map_file open_map_files[map_include_depth_max + 1];
 int map_include_depth = 0;
+
+// read_map_file's result for a file that is being read already.
+constexpr int map_file_being_read = -2;
+
+int read_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit);
 
 constexpr flag_position unique_flag = find_flag_name(monster_flag_names, "UNIQUE");
 constexpr flag_position questor_flag = find_flag_name(monster_flag_names, "QUESTOR");
@@ -93,8 +107,9 @@ bool read_letter_field(const char* text, int32_t random_bit, int32_t* value, int
 
 int include_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit) {
     if (map_include_depth > map_include_depth_max) return info_error_syntax;
-    process_map_file(name, start_row, start_col, row_limit, col_limit);
-    return 0;
+    // The included file's own errors are its own; a loop is this line's.
+    const int result = read_map_file(name, start_row, start_col, row_limit, col_limit);
+    return result == map_file_being_read ? info_error_syntax : 0;
 }
 
 // Steps 2 to 4 of a grid: info bits, the monster, objects and the artifact.
@@ -516,12 +531,27 @@ int process_map_file_line(char* line, int start_row, int start_col, int row_limi
     }
 }
 
-int process_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit) {
+namespace {
+
+int read_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit) {
     if (!edit_dir || !is_safe_relative_name(name)) return -1;
     char path[1024];
     if (join_path(path, sizeof path, edit_dir, name) != 0) return -1;
     FILE* file = std::fopen(path, "r");
     if (!file) return -1;
+    struct stat st {};
+    const bool known = fstat(fileno(file), &st) == 0;
+    if (known) {
+        for (int i = 0; i < map_include_depth && i <= map_include_depth_max; ++i) {
+            if (open_map_files[i].device == st.st_dev && open_map_files[i].inode == st.st_ino) {
+                std::fclose(file);
+                return map_file_being_read;
+            }
+        }
+    }
+    if (map_include_depth <= map_include_depth_max) {
+        open_map_files[map_include_depth] = {known ? st.st_dev : 0, known ? st.st_ino : 0};
+    }
     ++map_include_depth;
 
     int row = start_row, col = start_col;
@@ -553,4 +583,11 @@ int process_map_file(const char* name, int start_row, int start_col, int row_lim
     --map_include_depth;
     if (error) report_map_error(error, line_number, name, shown);
     return error;
+}
+
+}  // namespace
+
+int process_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit) {
+    const int result = read_map_file(name, start_row, start_col, row_limit, col_limit);
+    return result == map_file_being_read ? -1 : result;
 }

@@ -41,7 +41,8 @@ constexpr int quest_text_line_size = 80; // 79 bytes and the terminator
 extern char quest_text_lines[quest_text_line_max][quest_text_line_size];
 extern int quest_text_line_count;
 
-// Includes nested at most this deep; a deeper one is an error of its line.
+// Includes nested at most this deep; a deeper one is an error of its line,
+// and so is the include of a file that is being read already.
 constexpr int map_include_depth_max = 20;
 
 // The W lines of the wilderness file: the whole line, the start column and

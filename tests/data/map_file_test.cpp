@@ -440,9 +440,36 @@ TEST_F(MapFileTest, Includes) {
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2], "Error 1 (文法エラー) at line 2 of 'inner.txt'.");
 
-    // A file that includes itself stops at the depth limit.
-    write("self.txt", "%:self.txt\n");
-    EXPECT_EQ(process_map_file("self.txt", 0, 0, 0, 0), 0);
+    // The same file may be included again once it has been read.
+    write("twice.txt", "%:inner.txt\n%:inner.txt\n");
+    clear_message_log();
+    EXPECT_EQ(process_map_file("twice.txt", 0, 0, 0, 0), 0);
+    EXPECT_EQ(messages().size(), 4u); // the inner error twice, two messages each
+
+    // A file is never read inside itself: the line that closes the loop is the
+    // one error, whichever file holds it, and the files outside it go on.
+    struct {
+        const char* first;
+        const char* second;
+        const char* report;
+        int result;
+    } loops[] = {
+        {"%:a.txt\n%:a.txt\nM:WX:3\n", "", "Error 1 (文法エラー) at line 1 of 'a.txt'.", 1},
+        {"%:b.txt\nM:WX:3\n", "M:WY:4\n%:b.txt\n%:a.txt\n",
+         "Error 1 (文法エラー) at line 2 of 'b.txt'.", 0},
+    };
+    for (const auto& loop : loops) {
+        write("a.txt", loop.first);
+        write("b.txt", loop.second);
+        clear_message_log();
+        wilderness_width = wilderness_height = 0;
+        EXPECT_EQ(process_map_file("a.txt", 0, 0, 0, 0), loop.result) << loop.first;
+        shown = messages();
+        ASSERT_EQ(shown.size(), 2u) << loop.first;
+        EXPECT_EQ(shown[0], loop.report);
+        EXPECT_EQ(wilderness_width, loop.result == 0 ? 3 : 0);
+    }
+    EXPECT_EQ(wilderness_height, 4);
     // Names that could reach outside the edit folder are not read.
     EXPECT_EQ(process_map_file("../map.txt", 0, 0, 0, 0), -1);
     EXPECT_EQ(process_map_file("/etc/passwd", 0, 0, 0, 0), -1);
