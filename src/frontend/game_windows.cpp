@@ -553,8 +553,9 @@ int draw_text_run(int x, int y, int n, uint8_t attr, const char* text) {
 
     if (!fe->bizarre && fe->cell_width == fe->font_cell_width &&
         fe->cell_height == fe->font_cell_height) {
-        surface_text(fe->window, fe->font, r.left, r.top, r, colour, wallpaper ? nullptr : &black,
-                     text, n, fe->cell_width);
+        // Black behind the run even over the wallpaper: what the run covers
+        // must go, or an old glyph would show through a new blank.
+        surface_text(fe->window, fe->font, r.left, r.top, r, colour, &black, text, n, fe->cell_width);
         return 0;
     }
 

@@ -170,6 +170,21 @@ TEST_F(GameWindows, TextRunInOneOutput) {
     expect_rect(d.rect, 2, 17, 2 + 6 * 8, 32);
 }
 
+TEST_F(GameWindows, TextRunInOneOutputCoversWhatWasThereOverTheWallpaper) {
+    setting("Term-0", "Bizarre", 0);
+    make();
+    const uint32_t brick = 0x8C7A66;
+    wallpaper_bitmap = pattern_create(1, 1, &brick);
+    wallpaper_setting = 1;
+    draw_text_run(0, 1, 2, 1, "XY");
+    draw_text_run(0, 1, 2, 1, " Y");
+    ASSERT_EQ(draws(headless_draw_text).size(), 2u);
+    EXPECT_TRUE(draws(headless_draw_text)[1].opaque);
+    EXPECT_EQ(draws(headless_draw_text)[1].background, 0u);
+    EXPECT_EQ(lit_pixels(cell(0, 1)), 0); // the X is gone
+    EXPECT_GT(lit_pixels(cell(1, 1)), 0);
+}
+
 TEST_F(GameWindows, BlackSquareIsTheWallInBigTileMode) {
     make();
     const char square[] = "\x81\xA1";
