@@ -561,6 +561,8 @@ int read_map_file(const char* name, int start_row, int start_col, int row_limit,
     char line[info_line_size];
     char shown[info_line_size];
     int read;
+    // Lines are counted from 1 in the report, as the info and preference
+    // readers count them, so that it names the line an editor shows.
     while ((read = read_text_line(file, line, sizeof line)) != text_line_end) {
         ++line_number;
         std::memcpy(shown, line, sizeof line);

@@ -56,6 +56,10 @@ extern wilderness_line_fn wilderness_line_hook;
 // shown with the file and line. Map rows go to the grid from (start_row,
 // start_col), cut at col_limit; a row at or past row_limit (or the grid's 66
 // rows) is an error.
+// D and F lines take effect in every mode without map_mode_no_map, the quest
+// modes too: to read a quest's texts, name or definition from the quest file
+// without drawing its map over the current level, pass a column limit of 0
+// (bounds 0, 0, 0, 0), so that its rows place nothing.
 int process_map_file(const char* name, int start_row, int start_col, int row_limit, int col_limit);
 
 // One line (changed in place) with the current row and column: 0 or an error

@@ -285,6 +285,18 @@ TEST_F(MapFileTest, QuestLines) {
     EXPECT_EQ(run("Q:2:X:1\n"), info_error_syntax);
 }
 
+// The quest modes read the map lines too: with bounds 0 its rows place
+// nothing, and the texts after them are still read.
+TEST_F(MapFileTest, QuestTextsWithZeroBoundsLeaveTheLevel) {
+    map_file_mode = map_mode_quest_texts | map_mode_quest_records;
+    write("map.txt", "Q:1:T:前\nF:#:7\nD:###\nD:###\nQ:1:T:後\n");
+    ASSERT_EQ(process_map_file("map.txt", 0, 0, 0, 0), 0);
+    EXPECT_EQ(quest_text_line_count, 2);
+    EXPECT_STREQ(quest_text_lines[1], "後");
+    EXPECT_EQ(grid(0, 0).cell_feature, 0);
+    EXPECT_EQ(grid(1, 2).cell_feature, 0);
+}
+
 TEST_F(MapFileTest, BuildingLines) {
     ASSERT_EQ(run("B:3:N:鍛冶屋:ボルン:ドワーフ\n"
                   "B:3:A:1:研ぐ:10:20:s:7:1\n"
