@@ -388,8 +388,8 @@ int react_to_settings() {
     apply_sound_setting();
 
     if (graphics_wanted != graphics_mode) {
+        masked_tiles = 0;
         if (graphics_wanted != 0) {
-            masked_tiles = 0;
             if (load_tiles() == 0) {
                 log_message("グラフィックスを初期化できません!");
                 graphics_wanted = 0;

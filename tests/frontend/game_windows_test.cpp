@@ -458,4 +458,15 @@ TEST_F(GameWindows, ReactAppliesSoundGraphicsAndSizes) {
     EXPECT_EQ(sound_active, 0);
 }
 
+TEST_F(GameWindows, TurningTilesOffForgetsTheirMask) {
+    make();
+    graphics_mode = 2; // as with the masked 16 x 16 set in force
+    masked_tiles = 1;
+    graphics_wanted = 0;
+    react_to_settings();
+    EXPECT_EQ(graphics_mode, 0);
+    EXPECT_EQ(masked_tiles, 0);
+    EXPECT_TRUE(logged.empty());
+}
+
 } // namespace
