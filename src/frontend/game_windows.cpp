@@ -464,6 +464,9 @@ void handle_window_size(front_end_window* fe, int width, int height, window_stat
     fe->resizing_guard = 0;
 }
 
+// Hiding the sub-windows while another program is active, and showing them
+// again, is left to the desktop: the toolkit tells only of each window's own
+// focus, not of the program's.
 void handle_window_activated(front_end_window* fe, bool active) {
     if (!is_main(fe) || !active || !fe->window ||
         window_current_state(fe->window) == window_state_minimised)
