@@ -51,8 +51,10 @@ struct window_handlers {
     void (*mouse)(void* data, mouse_action action, int x, int y);
 };
 
-// A new hidden window with a client area of width x height pixels (at least 1 x 1)
-// at screen position (x, y); the title is Shift_JIS. Null when it cannot be made.
+// A new hidden window with a client area of width x height pixels (at least 1 x 1,
+// at most the size of the display's largest monitor: every size below is cut
+// to it) at screen position (x, y); the title is Shift_JIS. Null when it cannot
+// be made.
 platform_window* window_create(window_kind kind, const char* title, int x, int y, int width,
                                int height, const window_handlers& handlers);
 // Closes the window and frees its surface; null does nothing.

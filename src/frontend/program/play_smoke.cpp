@@ -6,6 +6,10 @@
 //       added when missing) into WORK, starts the copy, waits for
 //       the idle prompt, saves the window as the PNG file SHOT, quits through
 //       the File menu (Alt+F, then X) and checks the settings file written.
+//   qv_play_smoke big PROGRAM LIB WORK SHOT
+//       the same start with a settings file asking for windows far larger than
+//       the screen (255 x 255 cells of a 128-pixel font): the program must come
+//       up, save the screen as SHOT and end through the File menu with status 0.
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -246,6 +250,34 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
                 shot.c_str(), settings.c_str());
 }
 
+void run_big(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+    fs::path copy = fresh_work(program, work);
+    fs::copy(lib, work / "lib", fs::copy_options::recursive);
+    for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    std::ofstream(work / "quorvelinth.INI") << "[Term-0]\nFontHgt=128\nNumCols=255\nNumRows=255\n"
+                                               "[Term-1]\nVisible=1\nFontWid=128\nFontHgt=128\n"
+                                               "NumCols=255\nNumRows=255\n";
+    start(copy, work);
+    Window main = wait_for_window("Quorvelinth", 60);
+    for (int tries = 0; tries < 30; tries++) {
+        if (poll_child()) fail("the program ended during start-up: " + read_file(work / "stderr.txt"));
+        pause_ms(100);
+    }
+    save_png(capture(DefaultRootWindow(display)), shot); // the window runs off the screen
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(XK_x);
+    int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program with windows larger than the screen did not end with status 0: " +
+             read_file(work / "stderr.txt"));
+    std::printf("qv_play_smoke: windows larger than the screen, %s saved, quit through the menu; ok\n",
+                shot.c_str());
+}
+
 void run_nolib(const fs::path& program, const fs::path& work, const fs::path& shot) {
     fs::path copy = fresh_work(program, work);
     start(copy, work);
@@ -269,8 +301,8 @@ void run_nolib(const fs::path& program, const fs::path& work, const fs::path& sh
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "start" && argc == 6) || (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr, "usage: qv_play_smoke start PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+    if (!(((mode == "start" || mode == "big") && argc == 6) || (mode == "nolib" && argc == 5))) {
+        std::fprintf(stderr, "usage: qv_play_smoke start|big PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -279,6 +311,8 @@ int main(int argc, char** argv) {
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
     if (mode == "start")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
+    else if (mode == "big")
+        run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
         run_nolib(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]));
     XCloseDisplay(display);

@@ -5,6 +5,25 @@
 
 namespace {
 
+// The largest client area a window gets: the size of the biggest monitor, as
+// the system keeps its windows within the screen. A larger one would ask the
+// display server for more than it has (or than its 32767-pixel limit), and
+// the server drops the connection.
+void fit_to_screen(int* width, int* height) {
+    int most_width = 0, most_height = 0;
+    if (GdkDisplay* d = gdk_display_get_default()) {
+        for (int i = 0, n = gdk_display_get_n_monitors(d); i < n; i++) {
+            GdkRectangle r;
+            gdk_monitor_get_geometry(gdk_display_get_monitor(d, i), &r);
+            most_width = std::max(most_width, r.width);
+            most_height = std::max(most_height, r.height);
+        }
+    }
+    constexpr int limit = 32767;
+    *width = std::clamp(*width, 1, most_width > 0 ? std::min(most_width, limit) : limit);
+    *height = std::clamp(*height, 1, most_height > 0 ? std::min(most_height, limit) : limit);
+}
+
 cairo_surface_t* make_surface(int width, int height) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1),
                                                     std::max(height, 1));
@@ -18,8 +37,7 @@ cairo_surface_t* make_surface(int width, int height) {
 // Gives the window a surface of the new size keeping what fits, then tells the
 // owner of the new size and of the pixels to draw again.
 void change_surface_size(platform_window* w, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    fit_to_screen(&width, &height);
     if (width == w->width && height == w->height) return;
     cairo_surface_t* fresh = make_surface(width, height);
     cairo_t* cr = cairo_create(fresh);
@@ -104,8 +122,9 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     auto* w = new platform_window{};
     w->handlers = handlers;
     w->state = window_state_restored;
-    w->width = std::max(width, 1);
-    w->height = std::max(height, 1);
+    fit_to_screen(&width, &height);
+    w->width = width;
+    w->height = height;
     w->surface = make_surface(w->width, w->height);
 
     w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -174,8 +193,7 @@ void window_place_behind(platform_window* w, platform_window* main) {
 }
 
 void window_set_client_size(platform_window* w, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    fit_to_screen(&width, &height);
     gtk_window_resize(GTK_WINDOW(w->window), width, height + extra_height(w));
     // The surface follows at once so that drawing before the toolkit's answer
     // is kept; the allocation that follows finds it the right size.
@@ -183,7 +201,8 @@ void window_set_client_size(platform_window* w, int width, int height) {
 }
 
 void window_set_min_client_size(platform_window* w, int width, int height) {
-    gtk_widget_set_size_request(w->area, std::max(width, 1), std::max(height, 1));
+    fit_to_screen(&width, &height);
+    gtk_widget_set_size_request(w->area, width, height);
 }
 
 void window_client_size(const platform_window* w, int* width, int* height) {
