@@ -10,7 +10,7 @@
 #include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
-#include "platform/headless/headless_term.h"
+#include "support/headless_term.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "foundation/format.h"
+#include "foundation/gamma.h"
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
-#include "foundation/utility.h"
 #include "frontend/key_input.h"
 #include "frontend/menu_commands.h"
 #include "frontend/mouse_selection.h"

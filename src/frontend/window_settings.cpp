@@ -7,7 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "foundation/utility.h"
+#include "foundation/gamma.h"
 #include "frontend/game_windows.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"

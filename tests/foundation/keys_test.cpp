@@ -12,9 +12,9 @@
 #include "frontend/sound.h"
 #include "game/game_state.h"
 #include "persist/save_state.h"
-#include "platform/headless/headless_term.h"
 #include "player/player_record.h"
 #include "screens/options.h"
+#include "support/headless_term.h"
 #include "world/level_state.h"
 
 namespace {

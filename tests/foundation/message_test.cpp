@@ -10,10 +10,10 @@
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_term.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/options.h"
+#include "support/headless_term.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "foundation/message.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_term.h"
 #include "player/player_record.h"
 #include "screens/options.h"
+#include "support/headless_term.h"
 #include "world/level_state.h"
 
 inline void free_owned_text(char*& p) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/term.h"
-#include "platform/headless/headless_term.h"
+#include "support/headless_term.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/gamma.h"
 #include "foundation/term.h"
-#include "foundation/utility.h"
 #include "frontend/game_windows.h"
 #include "frontend/sound.h"
 #include "platform/events.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "foundation/format.h"
+#include "foundation/gamma.h"
 #include "foundation/term.h"
-#include "foundation/utility.h"
 #include "frontend/game_windows.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/gamma.h"
 #include "foundation/term.h"
-#include "foundation/utility.h"
 #include "frontend/game_windows.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"

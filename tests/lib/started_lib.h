@@ -13,7 +13,7 @@
 #include "data/startup.h"
 #include "foundation/message.h"
 #include "game/game_state.h"
-#include "platform/headless/headless_term.h"
+#include "support/headless_term.h"
 
 struct started_lib {
     std::string lib;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/term.h"
-#include "platform/headless/headless_term.h"
+#include "support/headless_term.h"
 
 namespace {
 

@@ -1,15 +1,6 @@
-// Two utilities: sorting (key, value) pairs and the display's gamma table.
+// The display's gamma table.
 #pragma once
 #include <cstdint>
-
-struct sort_pair {
-    int32_t key;
-    int32_t value;
-};
-
-// Sorts pairs[first..last] (inclusive) by ascending key; equal keys may
-// change order.
-void sort_pairs(sort_pair* pairs, int first, int last);
 
 // The display gamma from the settings file; 256 means no correction.
 extern int gamma_setting;

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_term.h"
+#include "support/headless_term.h"
 
 #include <cstdio>
 #include <cstdlib>

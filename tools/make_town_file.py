@@ -3,7 +3,7 @@
 
 The towns are laid out here as lists of buildings, streets and ornaments and
 written out as full 66 x 198 map rows, so that a change of layout is a change
-of a few numbers. Run from the top of the tree: tools/make_world_maps.py
+of a few numbers. Run from the top of the tree: tools/make_town_file.py
 """
 import random
 
@@ -493,7 +493,7 @@ def write_town_file(path):
 # 地図はどの町も 66 行 198 桁。一番外側の一周は、隣の区画の縁に置き換わる。
 # 33 行目と 99 桁目は、街道が通る町では床に戻されるので、道にしておくこと。
 #
-# この地図は tools/make_world_maps.py で描いている。配置を変えるときは
+# この地図は tools/make_town_file.py で描いている。配置を変えるときは
 # そちらを直して、このファイルを作り直すこと。
 #
 # B:番号:N:名前:主人の名前:主人の種族
