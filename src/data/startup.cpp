@@ -12,14 +12,13 @@
 #include "data/pref_file.h"
 #include "data/quests.h"
 #include "data/towns.h"
+#include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/term.h"
 #include "world/wilderness.h"
 
 namespace {
-
-constexpr uint8_t white = 1;
 
 struct start_up_step {
     const char* note;
@@ -54,7 +53,7 @@ void show_news(const char* path) {
         char line[1024];
         for (int row = 0; read_text_line(file, line, sizeof line) != text_line_end; ++row) {
             if (current_term && current_term->width > 0 && row < current_term->height) {
-                term_put_string_at(0, row, -1, white, line);
+                term_put_string_at(0, row, -1, colour_white, line);
             }
         }
         std::fclose(file);
@@ -76,7 +75,7 @@ void show_init_note(const char* text) {
     if (!current_term) return;
     term_erase_cells(0, 23, 255);
     if (current_term->width > 20 && current_term->height > 23) {
-        term_put_string_at(20, 23, -1, white, text);
+        term_put_string_at(20, 23, -1, colour_white, text);
     }
     term_refresh();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
@@ -121,7 +122,6 @@ const command_menu_entry command_menu_table[command_menu_groups][command_menu_gr
 
 namespace {
 
-constexpr uint8_t white = 1;
 constexpr int box_width = 54;
 constexpr int box_height = 7;
 constexpr int box_column = 15;
@@ -137,9 +137,9 @@ void draw_box(int column, int row) {
     border[0] = border[box_width - 1] = '+';
     inside[0] = inside[box_width - 1] = '|';
     border[box_width] = inside[box_width] = '\0';
-    term_put_string_at(column, row, -1, white, border);
-    for (int i = 1; i < box_height - 1; ++i) term_put_string_at(column, row + i, -1, white, inside);
-    term_put_string_at(column, row + box_height - 1, -1, white, border);
+    term_put_string_at(column, row, -1, colour_white, border);
+    for (int i = 1; i < box_height - 1; ++i) term_put_string_at(column, row + i, -1, colour_white, inside);
+    term_put_string_at(column, row + box_height - 1, -1, colour_white, border);
 }
 
 void draw_group(int group, int selected, int column, int row) {
@@ -156,10 +156,11 @@ void draw_group(int group, int selected, int column, int row) {
         } else {
             format_into(text, sizeof text, "%s", e.label);
         }
-        term_put_string_at(column + 4 + column_step * (j % 2), row + 1 + j / 2, -1, white, text);
+        term_put_string_at(column + 4 + column_step * (j % 2), row + 1 + j / 2, -1, colour_white, text);
     }
     if (n > 0) {
-        term_put_string_at(column + 2 + column_step * (selected % 2), row + 1 + selected / 2, -1, white, "> ");
+        term_put_string_at(column + 2 + column_step * (selected % 2), row + 1 + selected / 2, -1,
+                           colour_white, "> ");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/command_menu.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
@@ -20,7 +21,6 @@ repeat_queue_record repeat_queue;
 
 namespace {
 
-constexpr uint8_t white = 1;
 constexpr int first_equipment_slot = 24;
 constexpr int equipment_slot_count = 12;
 constexpr int count_limit = 1000; // a digit at or above this makes the count 9999
@@ -36,7 +36,7 @@ void clear_top_line() {
 
 void show_on_top_line(const char* text) {
     clear_top_line();
-    if (current_term) term_put_string_at(0, 0, -1, white, text);
+    if (current_term) term_put_string_at(0, 0, -1, colour_white, text);
 }
 
 bool is_digit(uint8_t k) {

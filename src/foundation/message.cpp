@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/sjis.h"
@@ -35,8 +36,7 @@ constexpr int share_distance_max = message_log_text_size / 2;
 constexpr uint16_t slot_mask = message_log_slots - 1;
 const char more_prompt[] = "-続く-";
 
-constexpr uint8_t white = 1;
-constexpr uint8_t more_prompt_colour = 14;
+constexpr uint8_t more_prompt_colour = colour_light_blue;
 
 void ring_general_bell() {
     if (current_term && current_term->general_hook) current_term->general_hook(hook_bell, 0);
@@ -237,7 +237,7 @@ void wait_more_prompt(int column) {
         return;
     }
     if (column < current_term->width) {
-        term_put_string_at(column, 0, -1, use_color ? more_prompt_colour : white, more_prompt);
+        term_put_string_at(column, 0, -1, use_color ? more_prompt_colour : colour_white, more_prompt);
     }
     for (;;) {
         uint8_t k = wait_key();
@@ -274,14 +274,14 @@ void show_message(const char* text) {
     char* t = copy;
     while (std::strlen(t) > static_cast<size_t>(message_width)) {
         int split = choose_break_point(t);
-        term_put_string_at(0, 0, split, white, t);
+        term_put_string_at(0, 0, split, colour_white, t);
         wait_more_prompt(split + 1);
         t += split - 1;
         *t = ' ';
     }
 
     if (column < current_term->width) {
-        term_put_string_at(column, 0, -1, white, t);
+        term_put_string_at(column, 0, -1, colour_white, t);
     }
     message_column = column + static_cast<int>(std::strlen(t));
     message_on_top_line = 1;

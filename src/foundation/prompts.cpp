@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
@@ -41,8 +42,7 @@ const special_key_name special_key_names[special_key_name_count] = {
 
 namespace {
 
-constexpr uint8_t white = 1;
-constexpr uint8_t default_text_colour = 11;
+constexpr uint8_t default_text_colour = colour_yellow;
 constexpr int edit_right_edge = 80;
 
 struct escape_sequence {
@@ -63,7 +63,7 @@ void clear_top_line() {
 void show_prompt(const char* prompt) {
     show_message(nullptr);
     clear_top_line();
-    if (current_term && prompt) term_put_string_at(0, 0, -1, white, prompt);
+    if (current_term && prompt) term_put_string_at(0, 0, -1, colour_white, prompt);
 }
 
 int char_length_at(const char* p) {
@@ -178,7 +178,7 @@ bool edit_line(char* buffer, int max_length) {
     int pos = static_cast<int>(std::strlen(buffer));
     for (;;) {
         term_erase_cells(x, y, length);
-        term_put_string_at(x, y, -1, untouched ? default_text_colour : white, buffer);
+        term_put_string_at(x, y, -1, untouched ? default_text_colour : colour_white, buffer);
         term_erase_cells(x + pos, y, 0);
 
         const int key = read_key_with_special_keys(0);
@@ -306,7 +306,7 @@ void prompt_any_key() {
     if (!t) return;
     term_erase_cells(0, 23, 255);
     if (t->width > 26 && t->height > 23) {
-        term_put_string_at(26, 23, -1, white, "[ 何かキーを押して下さい ]");
+        term_put_string_at(26, 23, -1, colour_white, "[ 何かキーを押して下さい ]");
     }
     wait_key();
     if (current_term) term_erase_cells(0, 23, 255);

@@ -2,16 +2,15 @@
 
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "screens/options.h"
 
 namespace {
 
-constexpr uint8_t white = 1;
-
 uint8_t shown_attr(uint8_t attr) {
-    return use_color ? attr : white;
+    return use_color ? attr : colour_white;
 }
 
 // Half-width katakana count as printable: they are text, not control bytes.
@@ -78,7 +77,7 @@ void draw_text_attr(uint8_t attr, const char* text, int row, int column) {
 }
 
 void draw_text(const char* text, int row, int column) {
-    draw_text_attr(white, text, row, column);
+    draw_text_attr(colour_white, text, row, column);
 }
 
 void draw_line_attr(uint8_t attr, const char* text, int row, int column) {
@@ -88,7 +87,7 @@ void draw_line_attr(uint8_t attr, const char* text, int row, int column) {
 }
 
 void draw_line(const char* text, int row, int column) {
-    draw_line_attr(white, text, row, column);
+    draw_line_attr(colour_white, text, row, column);
 }
 
 void erase_rows_from(int row) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/memory.h"
-#include "frontend/relay.h"
+#include "frontend/front_end_services.h"
 
 term_record* current_term = nullptr;
 term_record* window_terms[window_term_count] = {};
@@ -66,6 +66,24 @@ int default_tile_hook(int x, int y, int n, const uint8_t* attrs, const char* cha
                           tile_attrs == nullptr && tile_chars == nullptr;
     return all_zero ? -1 : -2;
 }
+
+// A terminal before its front end installs its own: drawing does nothing.
+constexpr term_hook_set default_hooks = {
+    .soft_cursor = 0,
+    .high_tiles = 0,
+    .blank_attr = 0,
+    .blank_char = ' ',
+    .init_hook = nullptr,
+    .release_hook = nullptr,
+    .user_hook = nullptr,
+    .general_hook = nullptr,
+    .cursor_hook = default_cursor_hook,
+    .big_cursor_hook = default_big_cursor_hook,
+    .wipe_hook = default_wipe_hook,
+    .text_hook = default_text_hook,
+    .resized_hook = nullptr,
+    .tile_hook = default_tile_hook,
+};
 
 int send_general(term_record* t, int code, int value) {
     if (!t->general_hook) return 0;
@@ -414,15 +432,28 @@ int term_prepare(term_record* t, int width, int height, int key_queue_size) {
     t->current_plane = screen_make(width, height);
     mark_all_dirty(t);
     t->total_erase = 1;
-    t->blank_attr = 0;
-    t->blank_char = ' ';
-
-    t->cursor_hook = default_cursor_hook;
-    t->big_cursor_hook = default_big_cursor_hook;
-    t->wipe_hook = default_wipe_hook;
-    t->text_hook = default_text_hook;
-    t->tile_hook = default_tile_hook;
+    term_install_hooks(t, default_hooks);
     return 0;
+}
+
+void term_install_hooks(term_record* t, const term_hook_set& hooks) {
+    t->soft_cursor = hooks.soft_cursor;
+    t->high_tiles = hooks.high_tiles;
+    t->blank_attr = hooks.blank_attr;
+    t->blank_char = hooks.blank_char;
+    auto install = [](auto& slot, auto hook) {
+        if (hook) slot = hook;
+    };
+    install(t->init_hook, hooks.init_hook);
+    install(t->release_hook, hooks.release_hook);
+    install(t->user_hook, hooks.user_hook);
+    install(t->general_hook, hooks.general_hook);
+    install(t->cursor_hook, hooks.cursor_hook);
+    install(t->big_cursor_hook, hooks.big_cursor_hook);
+    install(t->wipe_hook, hooks.wipe_hook);
+    install(t->text_hook, hooks.text_hook);
+    install(t->resized_hook, hooks.resized_hook);
+    install(t->tile_hook, hooks.tile_hook);
 }
 
 void term_discard(term_record* t) {

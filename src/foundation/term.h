@@ -117,6 +117,27 @@ struct term_record {
 
 extern term_record* current_term;
 
+// What a front end installs on each of its terminals: the settings its windows
+// draw with and its hooks, as one table per front end (the desktop's windows,
+// the tests' terminal double, and term_prepare's defaults), walked by
+// term_install_hooks.
+struct term_hook_set {
+    uint8_t soft_cursor;
+    uint8_t high_tiles;
+    uint8_t blank_attr;
+    char blank_char;
+    term_init_hook_fn init_hook;
+    term_release_hook_fn release_hook;
+    term_user_hook_fn user_hook;
+    term_general_hook_fn general_hook;
+    term_cursor_hook_fn cursor_hook;
+    term_cursor_hook_fn big_cursor_hook;
+    term_wipe_hook_fn wipe_hook;
+    term_text_hook_fn text_hook;
+    term_resized_hook_fn resized_hook;
+    term_tile_hook_fn tile_hook;
+};
+
 // The terminals of the main window (entry 0) and of the sub-windows 1..7; null for a
 // window that does not exist or is hidden through the menu. Filled by the front end.
 constexpr int window_term_count = 8;
@@ -140,6 +161,8 @@ void screen_copy(screen_record* dest, const screen_record* src, int width, int h
 // of key_queue_size bytes (2..65535; it holds one key less), default hooks and a
 // total erase pending. Returns 0.
 int term_prepare(term_record* t, int width, int height, int key_queue_size);
+// Gives t the settings and hooks of the set; a null hook keeps the one t has.
+void term_install_hooks(term_record* t, const term_hook_set& hooks);
 // Releases everything term_prepare and later operations allocated, and leaves t
 // zeroed; clears current_term and window_terms entries that name t. For tests and
 // shutdown; the game itself keeps its terminals until it ends.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/gamma.h"
 #include "foundation/memory.h"
@@ -185,20 +186,28 @@ bool make_window(front_end_window* fe) {
     return true;
 }
 
+// What every window's terminal draws with (no init, release or resized hook).
+constexpr term_hook_set window_hooks = {
+    .soft_cursor = 1,
+    .high_tiles = 1,
+    .blank_attr = colour_white,
+    .blank_char = ' ',
+    .init_hook = nullptr,
+    .release_hook = nullptr,
+    .user_hook = user_hook_noop,
+    .general_hook = terminal_extra_hook,
+    .cursor_hook = draw_cursor_box,
+    .big_cursor_hook = draw_big_cursor_box,
+    .wipe_hook = wipe_window_cells,
+    .text_hook = draw_text_run,
+    .resized_hook = nullptr,
+    .tile_hook = draw_tile_run,
+};
+
 void prepare_terminal(front_end_window* fe) {
     term_record* t = &fe->terminal;
     term_prepare(t, fe->columns, fe->rows, int(fe->key_queue_size));
-    t->soft_cursor = 1;
-    t->high_tiles = 1;
-    t->blank_attr = 1;
-    t->blank_char = ' ';
-    t->user_hook = user_hook_noop;
-    t->general_hook = terminal_extra_hook;
-    t->cursor_hook = draw_cursor_box;
-    t->big_cursor_hook = draw_big_cursor_box;
-    t->wipe_hook = wipe_window_cells;
-    t->text_hook = draw_text_run;
-    t->tile_hook = draw_tile_run;
+    term_install_hooks(t, window_hooks);
     t->owner = fe;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/term.h"
+#include "frontend/front_end_services.h"
 #include "platform/font.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -49,7 +50,7 @@ extern uint8_t sixteen_colour_display;
 extern uint8_t palette_display;
 
 extern uint8_t graphics_wanted; // tile set chosen (0 none, 1..3)
-extern uint8_t graphics_mode;   // tile set in force
+// graphics_mode, the tile set in force, is in front_end_services.h.
 
 extern uint8_t main_window_maximised; // shown maximised at start
 // The main window's size in cells when last neither maximised nor minimised.

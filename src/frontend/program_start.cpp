@@ -10,6 +10,7 @@
 #include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
+#include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
@@ -44,7 +45,6 @@ constexpr const char* warning_caption = "警告！";
 constexpr const char* error_caption = "エラー！";
 constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
 constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
-constexpr uint8_t white = 1;
 
 // The module path is at most this long, as the system gives it.
 constexpr int program_path_size = 512;
@@ -241,7 +241,7 @@ void start_front_end(const char* program, const char* command_line) {
 
     term_make_current(window_terms[0]);
     term_erase_cells(8, 23, 255);
-    term_put_string_at(8, 23, -1, white, idle_prompt);
+    term_put_string_at(8, 23, -1, colour_white, idle_prompt);
     term_refresh();
 }
 

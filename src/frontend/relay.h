@@ -1,6 +1,6 @@
 // The network relay that broadcasts the screen or watches another game.
 #pragma once
 
-// Sends as much of the queued relay output as the connection takes without
-// waiting; nothing when nothing is queued or no connection exists.
-void send_queued_relay_bytes();
+// send_queued_relay_bytes, which the key readers call, is declared with the
+// other services for lower layers.
+#include "frontend/front_end_services.h"

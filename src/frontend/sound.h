@@ -2,8 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Sound and music are in force (the setting as applied by the front end).
-extern uint8_t sound_active;
+#include "frontend/front_end_services.h" // sound_active, the setting in force
 
 // Below: the least the game windows call until sound and music are built.
 extern uint8_t sound_wanted;        // the setting

@@ -21,7 +21,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/string_table.h"
-#include "frontend/game_windows.h"
+#include "frontend/front_end_services.h"
 #include "game/game_state.h"
 #include "player/player_record.h"
 #include "screens/colours.h"

@@ -9,7 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/term.h"
-#include "frontend/sound.h"
+#include "frontend/front_end_services.h"
 #include "game/game_state.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"

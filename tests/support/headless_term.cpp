@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/colour_codes.h"
+
 namespace {
 
 headless_window* window_of_current() {
@@ -219,6 +221,24 @@ void resize_grid(headless_window* w, int width, int height) {
     w->height = height;
 }
 
+// The settings of the game's windows, with hooks that draw into the grid.
+constexpr term_hook_set headless_hooks = {
+    .soft_cursor = 1,
+    .high_tiles = 1,
+    .blank_attr = colour_white,
+    .blank_char = ' ',
+    .init_hook = nullptr,
+    .release_hook = nullptr,
+    .user_hook = nullptr,
+    .general_hook = headless_general_hook,
+    .cursor_hook = headless_cursor_hook,
+    .big_cursor_hook = headless_big_cursor_hook,
+    .wipe_hook = headless_wipe_hook,
+    .text_hook = headless_text_hook,
+    .resized_hook = nullptr,
+    .tile_hook = headless_tile_hook,
+};
+
 } // namespace
 
 headless_window* headless_open(int width, int height, int key_queue_size) {
@@ -226,16 +246,7 @@ headless_window* headless_open(int width, int height, int key_queue_size) {
     term_record* t = &w->term;
     term_prepare(t, width, height, key_queue_size);
     t->owner = w;
-    t->soft_cursor = 1;
-    t->high_tiles = 1;
-    t->blank_attr = 1;
-    t->blank_char = ' ';
-    t->general_hook = headless_general_hook;
-    t->cursor_hook = headless_cursor_hook;
-    t->big_cursor_hook = headless_big_cursor_hook;
-    t->wipe_hook = headless_wipe_hook;
-    t->text_hook = headless_text_hook;
-    t->tile_hook = headless_tile_hook;
+    term_install_hooks(t, headless_hooks);
     resize_grid(w, t->width, t->height);
     term_make_current(t);
     headless_clear_log(w);
