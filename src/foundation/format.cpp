@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/memory.h"
+#include "foundation/sjis.h"
 
 namespace {
 
@@ -13,10 +14,6 @@ constexpr int spec_limit = 100;        // characters after the '%'
 constexpr int user_text_size = 1000;   // what the v and V hook may write
 constexpr int shared_size_first = 1024;
 constexpr int shared_size_limit = 1 << 24;  // a longer result is cut, not grown for
-
-bool is_lead_byte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -63,7 +60,7 @@ void keep_precision_off_pairs(char* spec, const char* text) {
     if (precision <= 0) return;
     int i = 0;
     while (i < precision && text[i]) {
-        i += (is_lead_byte(static_cast<unsigned char>(text[i])) && text[i + 1]) ? 2 : 1;
+        i += (is_sjis_lead(static_cast<uint8_t>(text[i])) && text[i + 1]) ? 2 : 1;
     }
     if (i <= precision) return;
     char* digits = std::strchr(spec, '.') + 1;
@@ -78,7 +75,7 @@ void keep_precision_off_pairs(char* spec, const char* text) {
 
 bool text_has_lead_byte(const char* text, int max_length) {
     for (int i = 0; text[i] && (max_length < 0 || i < max_length); i++) {
-        if (is_lead_byte(static_cast<unsigned char>(text[i]))) return true;
+        if (is_sjis_lead(static_cast<uint8_t>(text[i]))) return true;
     }
     return false;
 }
@@ -218,7 +215,7 @@ int run_format(char* dest, int size, const char* format, va_list args, bool* was
             break;
         case 'c': {
             int code = va_arg(ap, int);
-            lead = is_lead_byte(static_cast<unsigned char>(code));
+            lead = is_sjis_lead(static_cast<uint8_t>(code));
             full = std::snprintf(out, room + 1, spec, code);
             break;
         }
@@ -279,7 +276,7 @@ int run_format(char* dest, int size, const char* format, va_list args, bool* was
     if (cut) {
         // Back off a lead byte whose trail byte was cut away.
         int i = 0;
-        while (i < length) i += is_lead_byte(static_cast<unsigned char>(dest[i])) ? 2 : 1;
+        while (i < length) i += is_sjis_lead(static_cast<uint8_t>(dest[i])) ? 2 : 1;
         if (i > length) length--;
     }
     dest[length] = '\0';

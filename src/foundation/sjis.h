@@ -3,10 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// A lead byte starts a two-byte, double-width character.
-inline bool is_sjis_lead(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+#include "platform/sjis_lead.h" // is_sjis_lead, the one lead-byte test
 
 // Bytes of the character at p: 2 for a pair, 1 for a single byte, 0 at the
 // terminator or at a lead byte whose second byte is the terminator, so that

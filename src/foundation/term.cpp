@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/memory.h"
+#include "foundation/sjis.h"
 #include "frontend/front_end_services.h"
 
 term_record* current_term = nullptr;
@@ -31,15 +32,10 @@ constexpr int max_term_side = 255;
 constexpr int min_key_queue = 2; // one slot always stays free
 constexpr int max_key_queue = 65535;
 
-bool is_lead_byte(char c) {
-    const uint8_t b = uint8_t(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The first half of a pair: a lead byte in a text cell. A trail byte may fall in the
 // lead range, so a cell marked as a second half never counts.
 bool is_pair_first(uint8_t attr, char c) {
-    return attr < attr_tile && !(attr & attr_pair_second) && is_lead_byte(c);
+    return attr < attr_tile && !(attr & attr_pair_second) && is_sjis_lead(uint8_t(c));
 }
 bool is_pair_second(uint8_t attr) { return attr < attr_tile && (attr & attr_pair_second); }
 bool is_big_filler(uint8_t attr) { return attr >= attr_big_filler; }
@@ -618,7 +614,7 @@ int term_add_string(int max_length, uint8_t attr, const char* text) {
         int i = 0;
         while (i < k) {
             const char c = text[i];
-            if (attr < attr_tile && is_lead_byte(c)) {
+            if (attr < attr_tile && is_sjis_lead(uint8_t(c))) {
                 if (i + 1 >= k || text[i + 1] == 0) break;
                 put(x0 + i, attr | attr_pair_first, c);
                 put(x0 + i + 1, attr | attr_pair_second, text[i + 1]);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_lead.h"
+
 namespace {
 
 struct profile_line {
@@ -102,8 +104,6 @@ bool find_value(const char* path, const char* section, const char* key, std::str
     return true;
 }
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 } // namespace
 
 int profile_read_int(const char* path, const char* section, const char* key, int fallback) {
@@ -135,7 +135,7 @@ int profile_read_string(const char* path, const char* section, const char* key,
     int n = 0;
     while (n < size - 1 && size_t(n) < v.size()) {
         unsigned char c = v[size_t(n)];
-        if (is_lead(c)) {
+        if (is_sjis_lead(c)) {
             if (n + 1 >= size - 1 || size_t(n) + 1 >= v.size()) break;
             n += 2;
         } else {

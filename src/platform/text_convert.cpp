@@ -6,8 +6,6 @@
 
 namespace {
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // One converter each way for the program's life: opening one costs a table load.
 iconv_t converter() {
     static iconv_t cd = iconv_open("UTF-8", "CP932");
@@ -57,7 +55,7 @@ bool sjis_to_utf8(const char* text, int length, std::string& out) {
             i++;
             continue;
         }
-        size_t n = (is_lead(c) && i + 1 < length) ? 2 : 1;
+        size_t n = (is_sjis_lead(c) && i + 1 < length) ? 2 : 1;
         if (!convert_char(text + i, n, out)) {
             out.push_back('?');
             all = false;

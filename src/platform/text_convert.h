@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/sjis_lead.h" // is_sjis_lead, for the callers' own walks
+
 // Appends the UTF-8 form of length bytes of Shift_JIS to out. A byte or pair
 // that has no Unicode form becomes '?'. Returns false when any did.
 bool sjis_to_utf8(const char* text, int length, std::string& out);

@@ -10,8 +10,6 @@ gboolean fixed_pitch_only(const PangoFontFamily* family, const PangoFontFace*, g
     return pango_font_family_is_monospace(const_cast<PangoFontFamily*>(family));
 }
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 } // namespace
 
 bool font_dialog_choose(platform_window* owner, font_description* d) {
@@ -38,7 +36,7 @@ bool font_dialog_choose(platform_window* owner, font_description* d) {
             if (name) utf8_to_sjis(name, int(std::char_traits<char>::length(name)), sjis);
             size_t n = 0;
             while (n < sjis.size() && n < sizeof d->face - 1) {
-                size_t step = is_lead(uint8_t(sjis[n])) ? 2 : 1;
+                size_t step = is_sjis_lead(uint8_t(sjis[n])) ? 2 : 1;
                 if (n + step > sizeof d->face - 1) break;
                 n += step;
             }

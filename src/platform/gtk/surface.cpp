@@ -8,8 +8,6 @@
 
 namespace {
 
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 void set_colour(cairo_t* cr, uint32_t c) {
     cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                          (c & 0xFF) / 255.0);
@@ -110,7 +108,7 @@ void surface_text(platform_window* w, const platform_font* font, int x, int y,
         set_colour(cr, colour);
         for (int i = 0; i < length;) {
             unsigned char b = text[i];
-            int n = is_lead(b) ? 2 : 1;
+            int n = is_sjis_lead(b) ? 2 : 1;
             if (n == 2 && i + 1 >= length) break; // half a pair stays blank
             if (b > 0x20 && b != 0x7F) {
                 PangoLayout* layout = glyph_layout(font, text + i, n);

@@ -2,12 +2,11 @@
 #include <cstdio>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/sjis_lead.h"
 
 std::vector<headless_draw> headless_draws;
 
 namespace {
-
-bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 pixel_rect intersect(const pixel_rect& a, const pixel_rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -83,7 +82,7 @@ void surface_text(platform_window* w, const platform_font* font, int x, int y,
     if (!font) return;
     for (int i = 0; i < length;) {
         unsigned char b = text[i];
-        int n = is_lead(b) ? 2 : 1;
+        int n = is_sjis_lead(b) ? 2 : 1;
         if (n == 2 && i + 1 >= length) break;
         if (b > 0x20 && b != 0x7F) {
             pixel_rect box{x + 1, y + 1, x + advance * n - 1, y + font->cell_height - 1};

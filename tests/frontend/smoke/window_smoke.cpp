@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/window_settings.h"
@@ -79,7 +80,7 @@ void check_line(const image& im, const front_end_window& fe, const text_line& li
     int x = line.x;
     for (const char* p = line.text; *p;) {
         uint8_t b = uint8_t(*p);
-        int n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        int n = is_sjis_lead(b) ? 2 : 1;
         bool blank = b == ' ' || (n == 2 && b == 0x81 && uint8_t(p[1]) == 0x40);
         if (!blank && count(im, cell_rect(fe, x, line.y, n), lit) == 0)
             fail("a text cell is empty", x, line.y);
