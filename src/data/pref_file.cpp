@@ -14,6 +14,7 @@
 #include "foundation/command_reader.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"

@@ -9,6 +9,7 @@
 #include "foundation/message.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
+#include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "objects/equipment_inscription.h"

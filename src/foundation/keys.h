@@ -1,6 +1,6 @@
 // Key reading: the one key reader with keymap replay, macros and the special-key
-// sequences of keys without a character; macro and trigger tables; key texts;
-// the bell, sound and music requests.
+// sequences of keys without a character, and the macro tables. Key texts are in
+// key_text.h, the bell, sound and music requests in sound_requests.h.
 #pragma once
 #include <cstdint>
 
@@ -18,18 +18,6 @@ extern int16_t macro_count;
 extern uint8_t macro_first_keys[256]; // entry b set when some pattern begins with b
 constexpr int macro_key_buffer_size = 1024;
 extern char macro_key_buffer[macro_key_buffer_size]; // keys read while a pattern may match
-
-// Triggers: names for keys without a character. In the template '#' stands for
-// a trigger's key text and '&' for the modifier letters.
-constexpr int trigger_modifier_max = 12;
-constexpr int trigger_max = 200;
-extern char* trigger_template;                                // null when none
-extern char trigger_modifier_chars[trigger_modifier_max + 1]; // 'S' is shift
-extern char* trigger_modifier_names[trigger_modifier_max];
-extern int16_t trigger_count;
-extern char* trigger_names[trigger_max];
-extern char* trigger_keys[trigger_max];
-extern char* trigger_shift_keys[trigger_max];
 
 // Reading state.
 extern const char* pending_keymap_keys; // keymap action keys still to return; null none
@@ -54,18 +42,3 @@ int lookup_macro_pattern(const char* pattern);
 // 0; -1 when the pattern or the action is missing or empty (pattern), or when
 // all macro_max macros are in use. An existing pattern gets the new action.
 int define_macro(const char* pattern, const char* action);
-
-// Key text ("^A", "\e", "\x4a", "\[shift-F1]"...) to key bytes, and back. Each
-// writes at most size bytes including the terminator, never part of an escape
-// or a trigger sequence; false when the text was cut short to fit.
-bool printable_to_keys(char* dest, int size, const char* text);
-bool keys_to_printable(char* dest, int size, const char* keys);
-
-// Refreshes, rings the bell when ring_bell is on and discards pending keys.
-void error_bell();
-// Sound request through the current terminal when sound is active: the hook's
-// result, 1 when nothing was sent.
-int play_sound(int sound_number);
-void play_music(int music_number);
-// The background music for where the player is.
-void choose_place_music();

@@ -38,10 +38,6 @@ const char more_prompt[] = "-続く-";
 
 constexpr uint8_t more_prompt_colour = colour_light_blue;
 
-void ring_general_bell() {
-    if (current_term && current_term->general_hook) current_term->general_hook(hook_bell, 0);
-}
-
 bool hit_points_low() {
     return player.hp < player.max_hp * hitpoint_warning_level / 10;
 }
@@ -248,7 +244,7 @@ void wait_more_prompt(int column) {
         if (quick_messages && !(prompt_hitpoint && hit_points_low())) break;
         if (k == ' ' || k == '\r' || k == '\n') break;
         term_refresh();
-        if (ring_bell) ring_general_bell();
+        if (ring_bell) term_send_request(hook_bell, 0);
         discard_pending_keys = 1;
     }
     term_erase_cells(0, 0, 255);

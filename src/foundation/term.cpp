@@ -517,6 +517,12 @@ int term_call_user_hook() {
     return t->user_hook(0);
 }
 
+int term_send_request(int code, int value) {
+    term_record* t = current_term;
+    if (!t || !t->general_hook) return 1;
+    return t->general_hook(code, value);
+}
+
 void term_queue_cell(int x, int y, uint8_t attr, char ch, uint8_t tile_attr, char tile_char) {
     term_record* t = current_term;
     if (!inside(t, x, y)) return;

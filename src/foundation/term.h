@@ -176,6 +176,9 @@ int term_make_current(term_record* t);
 int term_change_size(int width, int height);
 // The user hook's result for 0, or -1 when there is none.
 int term_call_user_hook();
+// A request to the current terminal's general hook: the hook's result, or 1
+// when there is no terminal or no general hook to ask.
+int term_send_request(int code, int value);
 
 // Writing, on the current plane; x is the column, y the row. Cells outside the
 // terminal are ignored; the int results are -1 for a place outside.

@@ -17,6 +17,7 @@
 #include "data/pref_file.h"
 #include "effects/effect_types.h"
 #include "foundation/command_reader.h"
+#include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"

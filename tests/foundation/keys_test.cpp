@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "data/quests.h"
+#include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/command_reader.h"
+#include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"

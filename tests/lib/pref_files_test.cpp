@@ -15,6 +15,7 @@
 #include "effects/effect_types.h"
 #include "foundation/command_menu.h"
 #include "foundation/command_reader.h"
+#include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/string_table.h"

@@ -1,0 +1,52 @@
+#include "foundation/sound_requests.h"
+
+#include "data/quests.h"
+#include "foundation/keys.h"
+#include "foundation/term.h"
+#include "frontend/front_end_services.h"
+#include "player/player_record.h"
+#include "screens/options.h"
+#include "world/level_state.h"
+
+void error_bell() {
+    if (current_term) term_refresh();
+    if (ring_bell) term_send_request(hook_bell, 0);
+    discard_pending_keys = 1;
+}
+
+int play_sound(int sound_number) {
+    if (!sound_active) return 1;
+    return term_send_request(hook_sound, sound_number);
+}
+
+void play_music(int music_number) {
+    if (sound_active) term_send_request(hook_music, music_number);
+}
+
+namespace {
+
+// Music entries of the front end's music configuration.
+enum : int {
+    music_town = 1,
+    music_dungeon = 4,
+    music_abyss = 5,
+    music_quest = 6,
+    music_zairos = 7,
+    music_gorzath = 8,
+};
+
+bool on_taken_quest_level(int quest) {
+    if (!quest_list || quest >= quest_count) return false;
+    return quest_list[quest].status == quest_status_taken && quest_list[quest].level == current_depth;
+}
+
+} // namespace
+
+void choose_place_music() {
+    if (on_taken_quest_level(2)) play_music(music_gorzath);
+    else if (on_taken_quest_level(1)) play_music(music_zairos);
+    else if (player.current_quest_index != 0) play_music(music_quest);
+    else if (current_depth >= 20) play_music(music_abyss);
+    else if (current_depth >= 1) play_music(music_dungeon);
+    else if (current_depth == 0) play_music(music_town);
+}
