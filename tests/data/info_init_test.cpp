@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "data/info_init.h"
@@ -12,24 +8,20 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/paths.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 
 namespace {
 
 // The set-up routines fill their header, load through the cache and hand the
 // table out through its globals: once parsed, once from the cache.
 TEST(InfoInit, SetUpHandsOutTablesAndWritesTheirCaches) {
-    char pattern[] = "/tmp/qv-init-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern, edit = root + "/edit", data = root + "/data";
-    std::filesystem::create_directory(edit);
-    std::filesystem::create_directory(data);
-    char* saved_edit = edit_dir;
-    char* saved_data = data_dir;
-    edit_dir = edit.data();
-    data_dir = data.data();
-    std::ofstream(edit + "/f_info.txt") << "N:0:なにもない\nN:2:床\n";
-    std::ofstream(edit + "/m_info.txt") << "N:0\nN:5\n";
-    uint16_t saved_count = feature_info_count;
+    temp_tree tree;
+    tree.use_folder(edit_dir, "edit");
+    const std::string data = tree.use_folder(data_dir, "data");
+    tree.write("edit/f_info.txt", "N:0:なにもない\nN:2:床\n");
+    tree.write("edit/m_info.txt", "N:0\nN:5\n");
+    saved_globals kept{feature_info_count};
     feature_info_count = 4;
 
     for (int pass = 0; pass < 2; pass++) {
@@ -57,10 +49,6 @@ TEST(InfoInit, SetUpHandsOutTablesAndWritesTheirCaches) {
     feature_info_array = nullptr;
     feature_info_names = nullptr;
     magic_info_array = nullptr;
-    feature_info_count = saved_count;
-    edit_dir = saved_edit;
-    data_dir = saved_data;
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "game/game_state.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -118,15 +120,9 @@ void checking_quit_hook(const char* text) {
 class InfoReader : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qv-info-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        edit = root + "/edit";
-        data = root + "/data";
-        std::filesystem::create_directory(edit);
-        std::filesystem::create_directory(data);
-        saved_edit = edit_dir;
-        saved_data = data_dir;
+        root = tree.root();
+        edit = tree.make_folder("edit");
+        data = tree.make_folder("data");
         edit_dir = edit.data();
         data_dir = data.data();
         test_order = info_record_order::rising;
@@ -136,9 +132,6 @@ protected:
 
     void TearDown() override {
         release_info_tables(&header);
-        edit_dir = saved_edit;
-        data_dir = saved_data;
-        std::filesystem::remove_all(root);
     }
 
     // Parses text as read_info_text_file does inside load_info_file.
@@ -172,9 +165,9 @@ protected:
     std::string text_path() const { return edit + "/k_test.txt"; }
     std::string raw_path() const { return data + "/k_test.raw"; }
 
+    temp_tree tree;
+    saved_globals kept{edit_dir, data_dir};
     std::string root, edit, data;
-    char* saved_edit = nullptr;
-    char* saved_data = nullptr;
     info_file_header header{};
     char line[info_line_size] = {};
 };

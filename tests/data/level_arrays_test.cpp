@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +18,8 @@
 #include "player/subwindows.h"
 #include "screens/option_table.h"
 #include "screens/options.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "world/cave_grid.h"
 
 namespace {
@@ -29,10 +27,8 @@ namespace {
 // ---- Towns and stores -----------------------------------------------------------
 
 struct kind_fixture {
+    saved_globals kept{kind_info_array, kind_info_count, town_count};
     std::vector<kind_info> kinds;
-    kind_info* saved = kind_info_array;
-    uint16_t saved_count = kind_info_count;
-    uint16_t saved_towns = town_count;
 
     // Kind index -> (tval, sval); index 0 stays empty, and so does a 0:0 entry,
     // as a record that no N: line names. The others get a name.
@@ -45,11 +41,6 @@ struct kind_fixture {
         }
         kind_info_array = kinds.data();
         kind_info_count = static_cast<uint16_t>(kinds.size());
-    }
-    ~kind_fixture() {
-        kind_info_array = saved;
-        kind_info_count = saved_count;
-        town_count = saved_towns;
     }
 };
 
@@ -117,7 +108,7 @@ TEST(Towns, StoresRoomsAndSaleTablesFromTheSaleRows) {
 // ---- Other arrays ---------------------------------------------------------------
 
 TEST(OtherArrays, ListsInscriptionsOptionWordsAndSubwindowMasks) {
-    uint16_t saved[2] = {object_list_capacity, monster_list_capacity};
+    saved_globals kept{object_list_capacity, monster_list_capacity};
     object_list_capacity = 128;
     monster_list_capacity = 64;
     option_words[0] = 0xFFFFFFFFu; // words take the defaults, set or clear
@@ -149,9 +140,6 @@ TEST(OtherArrays, ListsInscriptionsOptionWordsAndSubwindowMasks) {
     // Bits 0-4, 6-12, 14 and 15 have contents; 5, 13 and 16-31 do not.
     for (uint32_t mask : subwindow_allowed_masks) EXPECT_EQ(mask, 0xDFDFu);
     for (uint32_t mask : subwindow_masks) EXPECT_EQ(mask, 0u);
-
-    object_list_capacity = saved[0];
-    monster_list_capacity = saved[1];
 }
 
 TEST(OptionTable, RowsPagesAndBits) {
@@ -178,32 +166,23 @@ TEST(OptionTable, RowsPagesAndBits) {
 
 // Loads a race file through the real set-up (parse, cache) and builds the table.
 TEST(RaceAllocation, ChancesInLevelOrderFromARaceFile) {
-    char pattern[] = "/tmp/qv-alloc-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern, edit = root + "/edit", data = root + "/data";
-    std::filesystem::create_directory(edit);
-    std::filesystem::create_directory(data);
-    char* saved_edit = edit_dir;
-    char* saved_data = data_dir;
-    race_info* saved_races = race_info_array;
-    char* saved_names = race_info_names;
-    char* saved_texts = race_info_texts;
-    uint16_t saved_count = race_info_count;
-    edit_dir = edit.data();
-    data_dir = data.data();
-    std::ofstream(edit + "/r_info.txt") << "N:0:あなた\n"
-                                           "N:1:鼠\n"
-                                           "W:5:1:0:1\n"
-                                           "N:2:蛇\n"
-                                           "W:1:3:0:1\n"
-                                           "N:3:石像\n"
-                                           "W:3:0:0:1\n"
-                                           "N:4:蝙蝠\n"
-                                           "W:1:2:0:1\n"
-                                           "N:5:竜\n"
-                                           "W:9:4:0:1\n"
-                                           "N:6:狼\n"
-                                           "W:2:1:0:1\n";
+    temp_tree tree;
+    tree.use_folder(edit_dir, "edit");
+    tree.use_folder(data_dir, "data");
+    saved_globals kept{race_info_array, race_info_names, race_info_texts, race_info_count};
+    tree.write("edit/r_info.txt", "N:0:あなた\n"
+                                  "N:1:鼠\n"
+                                  "W:5:1:0:1\n"
+                                  "N:2:蛇\n"
+                                  "W:1:3:0:1\n"
+                                  "N:3:石像\n"
+                                  "W:3:0:0:1\n"
+                                  "N:4:蝙蝠\n"
+                                  "W:1:2:0:1\n"
+                                  "N:5:竜\n"
+                                  "W:9:4:0:1\n"
+                                  "N:6:狼\n"
+                                  "W:2:1:0:1\n");
     race_info_count = 7;
     ASSERT_EQ(init_monster_race_info(), 0);
     ASSERT_EQ(init_allocation_tables(), 0);
@@ -244,13 +223,6 @@ TEST(RaceAllocation, ChancesInLevelOrderFromARaceFile) {
     }
 
     release_info_tables(&race_info_header);
-    race_info_array = saved_races;
-    race_info_names = saved_names;
-    race_info_texts = saved_texts;
-    race_info_count = saved_count;
-    edit_dir = saved_edit;
-    data_dir = saved_data;
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

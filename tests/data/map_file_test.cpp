@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +17,8 @@
 #include "game/game_state.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 #include "world/wilderness.h"
@@ -31,37 +29,23 @@ namespace {
 // a headless window whose messages are logged so that reports can be read.
 struct MapFileTest : ::testing::Test {
     headless_scope win{80, 24};
-    std::string root;
-    char* saved_edit = nullptr;
-    uint16_t saved_counts[6] = {};
+    temp_tree tree;
+    saved_globals kept{feature_info_count, race_info_count, kind_info_count,
+                       artifact_info_count, quest_count, monster_list_capacity,
+                       race_info_array, artifact_info_array, kind_info_array, quest_list};
     race_info races[4] = {};
     artifact_info artifacts[3] = {};
     kind_info kinds[6] = {};
     quest_record quests[4] = {};
     bool made_rows = false;
-    race_info* saved_races = nullptr;
-    artifact_info* saved_artifacts = nullptr;
-    kind_info* saved_kinds = nullptr;
-    quest_record* saved_quests = nullptr;
 
     void SetUp() override {
-        char pattern[] = "/tmp/qv-map-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        saved_edit = edit_dir;
-        edit_dir = root.data();
-        uint16_t* counts[6] = {&feature_info_count, &race_info_count, &kind_info_count,
-                               &artifact_info_count, &quest_count, &monster_list_capacity};
-        for (int i = 0; i < 6; ++i) saved_counts[i] = *counts[i];
+        tree.use_folder(edit_dir, "edit");
         feature_info_count = 8;
         race_info_count = 4;
         kind_info_count = 6;
         artifact_info_count = 3;
         quest_count = 4;
-        saved_races = race_info_array;
-        saved_artifacts = artifact_info_array;
-        saved_kinds = kind_info_array;
-        saved_quests = quest_list;
         race_info_array = races;
         artifact_info_array = artifacts;
         kind_info_array = kinds;
@@ -83,13 +67,6 @@ struct MapFileTest : ::testing::Test {
 
     void TearDown() override {
         game_under_way = 0;
-        race_info_array = saved_races;
-        artifact_info_array = saved_artifacts;
-        kind_info_array = saved_kinds;
-        quest_list = saved_quests;
-        uint16_t* counts[6] = {&feature_info_count, &race_info_count, &kind_info_count,
-                               &artifact_info_count, &quest_count, &monster_list_capacity};
-        for (int i = 0; i < 6; ++i) *counts[i] = saved_counts[i];
         if (made_rows) {
             for (grid_cell*& row : cave_rows) {
                 release_records(row, cave_column_count);
@@ -97,16 +74,12 @@ struct MapFileTest : ::testing::Test {
             }
         }
         wilderness_line_hook = nullptr;
-        edit_dir = saved_edit;
         player = player_record{};
         level_height = level_width = 0;
         wilderness_width = wilderness_height = 0;
-        std::filesystem::remove_all(root);
     }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(root + "/" + name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { tree.write("edit/" + name, text); }
 
     int run(const std::string& text, int rows = 66, int cols = 198) {
         write("map.txt", text);
@@ -166,7 +139,7 @@ TEST_F(MapFileTest, ConditionsSwitchLinesOnAndOff) {
 }
 
 TEST_F(MapFileTest, MaximaLines) {
-    const uint16_t saved_towns = town_count;
+    saved_globals kept_towns{town_count};
     ASSERT_EQ(run("M:WX:200\nM:T:3\n# a comment\n  indented lines are passed over\nM:Z:1\n"), 0);
     EXPECT_EQ(wilderness_width, 200);
     EXPECT_EQ(town_count, 3);
@@ -179,7 +152,6 @@ TEST_F(MapFileTest, MaximaLines) {
                {"MT\n", info_error_syntax}};
     for (const auto& c : bad) EXPECT_EQ(run(c.line), c.result) << c.line;
     EXPECT_EQ(town_count, 3);
-    town_count = saved_towns;
 }
 
 TEST_F(MapFileTest, MapRowsCutAtTheColumnLimit) {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -28,6 +25,8 @@
 #include "screens/colours.h"
 #include "screens/option_table.h"
 #include "screens/options.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "world/grid_glyphs.h"
 
 namespace {
@@ -35,14 +34,11 @@ namespace {
 // Small feature, kind and race tables in place of the info files, the message
 // log on (so that reports can be read back) and no terminal.
 struct pref_tables {
+    saved_globals kept{feature_info_array, kind_info_array, race_info_array, feature_info_count,
+                       kind_info_count, race_info_count, game_under_way};
     std::vector<feature_info> features = std::vector<feature_info>(8);
     std::vector<kind_info> kinds = std::vector<kind_info>(6);
     std::vector<race_info> races = std::vector<race_info>(5);
-    feature_info* saved_features = feature_info_array;
-    kind_info* saved_kinds = kind_info_array;
-    race_info* saved_races = race_info_array;
-    uint16_t saved_counts[3] = {feature_info_count, kind_info_count, race_info_count};
-    uint8_t saved_under_way = game_under_way;
 
     pref_tables() {
         feature_info_array = features.data();
@@ -54,16 +50,7 @@ struct pref_tables {
         game_under_way = 1;
         clear_message_log();
     }
-    ~pref_tables() {
-        feature_info_array = saved_features;
-        kind_info_array = saved_kinds;
-        race_info_array = saved_races;
-        feature_info_count = saved_counts[0];
-        kind_info_count = saved_counts[1];
-        race_info_count = saved_counts[2];
-        game_under_way = saved_under_way;
-        clear_message_log();
-    }
+    ~pref_tables() { clear_message_log(); }
 };
 
 int apply(const std::string& text) {
@@ -281,13 +268,12 @@ TEST(PrefLines, ProjectionGlyphsAndPaletteEntries) {
     ASSERT_EQ(apply("S:44:0:0"), 0); // S lines set both bytes as given
     EXPECT_EQ(projection_glyph_attr[44], 0);
 
-    colour_entry saved = colour_table[3];
+    saved_globals kept{colour_table};
     ASSERT_EQ(apply("V:259:1:0x10:32:0xff"), 0);
     EXPECT_EQ(colour_table[3].kind, 1);
     EXPECT_EQ(colour_table[3].red, 16);
     EXPECT_EQ(colour_table[3].green, 32);
     EXPECT_EQ(colour_table[3].blue, 255);
-    colour_table[3] = saved;
     expect_results({
         {"S:-1:1:1", 1}, {"S:1:1", 1}, {"V:-3:1:1:1:1", 1}, {"V:3:1:1:1", 1}, {"V:3:1:1:1:1:1", 1},
     });
@@ -387,9 +373,7 @@ TEST(EffectTypes, NamesAndNumbers) {
 // ---- Conditions -----------------------------------------------------------------
 
 TEST(PrefConditions, OperatorsVariablesAndMalformedTerms) {
-    player_record saved = player;
-    char saved_name[player_name_size];
-    std::memcpy(saved_name, player_name, sizeof saved_name);
+    saved_globals kept{player, player_name, system_name};
     player.race = 2;
     player.class_ = 1;
     player.realm1 = 2;
@@ -397,7 +381,6 @@ TEST(PrefConditions, OperatorsVariablesAndMalformedTerms) {
     player.level = 5;
     player.autoregister_present = 1;
     std::strcpy(player_name, "A b[1]");
-    const char* saved_sys = system_name;
     system_name = "win";
 
     struct condition_case {
@@ -457,36 +440,17 @@ TEST(PrefConditions, OperatorsVariablesAndMalformedTerms) {
     EXPECT_STREQ(cursor, "next");
     EXPECT_STREQ(eval_pref_condition(&cursor, &delimiter), "next");
     EXPECT_EQ(delimiter, '\0');
-
-    player = saved;
-    std::memcpy(player_name, saved_name, sizeof saved_name);
-    system_name = saved_sys;
 }
 
 // ---- Files ----------------------------------------------------------------------
 
 // A lib tree with pref/ and user/ folders in a fresh temporary directory.
 struct pref_tree {
-    std::string root, pref, user;
-    char* saved_pref = pref_dir;
-    char* saved_user = user_dir;
+    temp_tree tree;
+    std::string root = tree.root();
+    std::string pref = tree.use_folder(pref_dir, "pref");
+    std::string user = tree.use_folder(user_dir, "user");
 
-    pref_tree() {
-        char pattern[] = "/tmp/qv-pref-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        pref = root + "/pref";
-        user = root + "/user";
-        std::filesystem::create_directory(pref);
-        std::filesystem::create_directory(user);
-        pref_dir = pref.data();
-        user_dir = user.data();
-    }
-    ~pref_tree() {
-        pref_dir = saved_pref;
-        user_dir = saved_user;
-        std::filesystem::remove_all(root);
-    }
     void write(const std::string& dir, const std::string& name, const std::string& text) const {
         std::ofstream(dir + "/" + name) << text;
     }
@@ -599,6 +563,7 @@ TEST(PrefFiles, NestedIncludesStopAtTwentyOneOpen) {
         text += "V:" + std::to_string(100 + i) + ":1:" + std::to_string(i) + ":0:0\n";
         tree.write(tree.pref, "f" + std::to_string(i) + ".prf", text);
     }
+    saved_globals kept{colour_table};
     colour_entry saved[24];
     std::memcpy(saved, colour_table + 100, sizeof saved);
     EXPECT_EQ(load_pref_file_pref_then_user("f0.prf"), 0);
@@ -611,7 +576,6 @@ TEST(PrefFiles, NestedIncludesStopAtTwentyOneOpen) {
     EXPECT_EQ(colour_table[122].kind, saved[22].kind);
     EXPECT_EQ(colour_table[122].red, saved[22].red);
     EXPECT_EQ(message_log_count(), 0);
-    std::memcpy(colour_table + 100, saved, sizeof saved);
 }
 
 TEST(PrefFiles, IncludesOutsideTheFolderOrOfAFileBeingReadAreRefused) {
@@ -712,7 +676,7 @@ TEST(PrefFiles, RestoringVisualsDropsDisplayOverridesButKeepsFileGlyphChanges) {
     ASSERT_EQ(apply("U:40:7:0"), 0);
     tree.write(tree.pref, "font.prf", "R:2:9:0x5a\n");
     tree.write(tree.pref, "graf.prf", "R:2:0x81:0x82\n");
-    uint8_t saved_mode = graphics_mode;
+    saved_globals kept{graphics_mode};
     graphics_mode = 0;
     restore_default_visuals();
     EXPECT_EQ(tables.features[1].display_attr[0], 1);
@@ -726,7 +690,6 @@ TEST(PrefFiles, RestoringVisualsDropsDisplayOverridesButKeepsFileGlyphChanges) {
     graphics_mode = 1;
     restore_default_visuals();
     EXPECT_EQ(tables.races[2].display_attr, 0x81);
-    graphics_mode = saved_mode;
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "foundation/memory.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 #include "world/wilderness.h"
@@ -72,24 +74,17 @@ const info_file_header* const start_up_headers[] = {&feature_info_header, &kind_
 
 // A copy of the fixture data tree in a folder of its own, set as the lib folder.
 struct StartUpTest : ::testing::Test {
+    temp_tree tree;
+    saved_globals kept{system_name};
     std::string lib;
-    const char* saved_system = nullptr;
 
     void SetUp() override {
-        char pattern[] = "/tmp/qv-lib-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        lib = std::string(pattern) + "/lib";
-        fs::copy(QV_FIXTURE_DIR "/startup_lib", lib, fs::copy_options::recursive);
+        lib = tree.copy("lib", QV_FIXTURE_DIR "/startup_lib");
         init_directory_paths((lib + "/").c_str());
-        saved_system = system_name;
         system_name = "win";
     }
 
-    void TearDown() override {
-        system_name = saved_system;
-        release_directory_globals();
-        fs::remove_all(fs::path(lib).parent_path());
-    }
+    void TearDown() override { release_directory_globals(); }
 
     void start_up_dies_with_log(const std::string& logged) {
         EXPECT_EXIT(

@@ -11,6 +11,8 @@
 #include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/random.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -19,34 +21,12 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "qv_files_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir_ = name.data();
-        saved_file_dir_ = file_dir;
-        file_dir = dir_.data();
-        saved_sex_test_ = race_has_sex_flag;
-    }
-
-    void TearDown() override
-    {
-        file_dir = saved_file_dir_;
-        race_has_sex_flag = saved_sex_test_;
-        for (const std::string& f : written_) std::remove(f.c_str());
-        rmdir(dir_.c_str());
+        dir_ = tree_.use_folder(file_dir, "file");
     }
 
     std::string write_file(const char* name, const std::string& bytes)
     {
-        std::string path = dir_ + "/" + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (!f) return path;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        written_.push_back(path);
-        return path;
+        return tree_.write(std::string("file/") + name, bytes);
     }
 
     // Every read_text_line result of a file, with the text read.
@@ -67,10 +47,9 @@ protected:
         return lines;
     }
 
+    temp_tree tree_;
+    saved_globals kept_{race_has_sex_flag};
     std::string dir_;
-    char* saved_file_dir_ = nullptr;
-    bool (*saved_sex_test_)(int, char) = nullptr;
-    std::vector<std::string> written_;
 };
 
 std::string utf8(const char8_t* text)
@@ -189,7 +168,6 @@ TEST_F(Files, LinesLongerThanTheBufferAreCutAtACharacter)
 TEST_F(Files, FdBlocksMoveMoreThanOnePiece)
 {
     std::string path = dir_ + "/block.raw";
-    written_.push_back(path);
     std::vector<unsigned char> data(40000);
     for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<unsigned char>(i * 7 + i / 251);
 
@@ -303,9 +281,8 @@ TEST_F(Files, RandomLineIsBoundedByTheOutput)
 
 // Draws from the seeded normal generator for the length of a test.
 struct NormalDraws {
-    uint8_t saved = lcg_mode;
+    saved_globals kept{lcg_mode};
     NormalDraws() { lcg_mode = 0; }
-    ~NormalDraws() { lcg_mode = saved; }
 };
 
 TEST_F(Files, RandomLinesAreAllReachedWithAFixedSeed)

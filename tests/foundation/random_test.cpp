@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ const uint8_t start_lcg_mode = lcg_mode;
 class Random : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(saved_state, random_state, sizeof saved_state);
-        saved_mode = lcg_mode;
-        saved_lcg = lcg_state;
         random_state[0] = 123456789;
         random_state[1] = 362436069;
         random_state[2] = 521288629;
@@ -28,17 +26,10 @@ protected:
         lcg_mode = 0;
         lcg_state = 0;
     }
-    void TearDown() override {
-        std::memcpy(random_state, saved_state, sizeof saved_state);
-        lcg_mode = saved_mode;
-        lcg_state = saved_lcg;
-    }
     static bool state_is(const uint32_t (&words)[4]) {
         return std::memcmp(random_state, words, sizeof words) == 0;
     }
-    uint32_t saved_state[63];
-    uint8_t saved_mode;
-    uint32_t saved_lcg;
+    saved_globals kept{random_state, lcg_mode, lcg_state};
 };
 
 TEST_F(Random, StartsWithPublishedDefaultsInQuickMode) {

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_platform.h"
 #include "player/player_record.h"
 #include "screens/colours.h"
+#include "support/saved_globals.h"
 #include "window_fixture.h"
 
 namespace {
@@ -425,7 +426,7 @@ TEST_F(GameWindows, CellSizeChangeResizesTheWindow) {
 
 TEST_F(GameWindows, ReactRecomputesColoursThroughGamma) {
     make();
-    colour_entry saved = colour_table[11];
+    saved_globals kept{colour_table};
     colour_table[11] = {0, 100, 50, 25};
     react_to_settings();
     EXPECT_EQ(window_colour_table[11], 0x02193264u);
@@ -435,7 +436,6 @@ TEST_F(GameWindows, ReactRecomputesColoursThroughGamma) {
     EXPECT_EQ(window_colour_table[11],
               0x02000000u | uint32_t(gamma_table[25]) << 16 | uint32_t(gamma_table[50]) << 8 | gamma_table[100]);
     EXPECT_NE(gamma_table[100], 100);
-    colour_table[11] = saved;
 }
 
 TEST_F(GameWindows, ReactAppliesSoundGraphicsAndSizes) {

@@ -21,6 +21,7 @@
 #include "platform/events.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
+#include "support/temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,10 @@ constexpr const char* lib_folders[] = {"apex", "bone", "data", "edit", "file", "
 // every folder the start checks, the news file and the xtra folders.
 class LibTree : public ::testing::Test {
 protected:
+    temp_tree tree;
     fs::path root, program, lib;
     void SetUp() override {
-        char name[] = "/tmp/qv_start_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
+        root = tree.root();
         program = root / "quorvelinth";
         lib = root / "lib";
         for (const char* folder : lib_folders) fs::create_directories(lib / folder);
@@ -54,8 +54,6 @@ protected:
     void TearDown() override {
         log_hook = nullptr;
         quit_hook = nullptr;
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     std::string dir(const char* name) const { return (lib / name).string(); }
 };
@@ -175,19 +173,14 @@ TEST_F(LibTree, WarningsShowAsBoxes) {
 
 class WholeStart : public ::testing::Test {
 protected:
+    temp_tree tree;
     fs::path root, program;
     void SetUp() override {
-        char name[] = "/tmp/qv_whole_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
+        root = tree.root();
         program = root / "quorvelinth";
-        fs::copy(QV_FIXTURE_DIR "/startup_lib", root / "lib", fs::copy_options::recursive);
+        tree.copy("lib", QV_FIXTURE_DIR "/startup_lib");
         for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(root / "lib" / "xtra" / folder);
         headless_reset();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     static void check_at(bool ok, int line) {
         if (ok) return;

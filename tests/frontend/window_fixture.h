@@ -1,7 +1,7 @@
 // The game windows on the headless backend, as the front-end tests use them: a
 // settings file name of the test's own (nothing written there yet), warnings of
 // the log hook kept in front_end_log, and afterwards the windows destroyed and
-// every front-end setting back at its start value.
+// every front-end setting back at the value it had before the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "frontend/window_settings.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
+#include "support/saved_globals.h"
 
 // The texts the log hook was given, in order.
 inline std::vector<std::string> front_end_log;
@@ -40,6 +41,10 @@ class FrontEndWindows : public ::testing::Test {
 protected:
     front_end_window& main = front_end_windows[0];
     std::vector<std::string>& logged = front_end_log;
+    // Every front-end setting a test may change, back at its start value afterwards.
+    saved_globals settings{log_hook, big_tile_mode, big_tile_pending, graphics_wanted,
+                           graphics_mode, masked_tiles, sound_wanted, sound_active,
+                           wallpaper_setting, wallpaper_path, wallpaper_bitmap, gamma_setting};
 
     void SetUp() override {
         use_fresh_settings_file();
@@ -51,16 +56,7 @@ protected:
     void TearDown() override {
         destroy_game_windows();
         std::remove(settings_file_path);
-        log_hook = nullptr;
-        big_tile_mode = big_tile_pending = 0;
-        graphics_wanted = graphics_mode = 0;
-        masked_tiles = 0;
-        sound_wanted = sound_active = 0;
-        wallpaper_setting = 0;
-        std::strcpy(wallpaper_path, "bg.bmp");
         pattern_destroy(wallpaper_bitmap);
-        wallpaper_bitmap = nullptr;
-        gamma_setting = 0;
     }
     // Writes a number into the settings file before the windows are made.
     void setting(const char* section, const char* key, int value) {

@@ -27,55 +27,15 @@
 #include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/sjis.h"
+#include "lib/misc_maxima.h"
+#include "support/saved_globals.h"
+#include "support/temp_tree.h"
 
 namespace {
 
 const std::string lib_path = std::string(QV_LIB_DIR) + "/";
 const std::string edit_path = lib_path + "edit/";
 const std::string file_path = lib_path + "file/";
-
-// ---- misc.txt -----------------------------------------------------------------
-
-// The M: lines of misc.txt, read by hand until the map language exists: the
-// key and the value of every line, in order.
-struct maximum_line {
-    std::string key;
-    long value;
-    int fields;
-};
-
-std::vector<maximum_line> read_misc_maxima() {
-    std::vector<maximum_line> lines;
-    FILE* f = std::fopen((edit_path + "misc.txt").c_str(), "r");
-    if (!f) return lines;
-    char buffer[1024];
-    int r;
-    while ((r = read_text_line(f, buffer, sizeof buffer)) != text_line_end) {
-        EXPECT_EQ(r, text_line_read) << "misc.txt: a line too long: " << buffer;
-        // Map files skip blank lines, lines led by white space and comments.
-        if (buffer[0] == '\0' || buffer[0] == ' ' || buffer[0] == '#') continue;
-        EXPECT_EQ(buffer[0], 'M') << "misc.txt: only M: lines belong here: " << buffer;
-        EXPECT_EQ(buffer[1], ':') << buffer;
-        // Fields are cut at ':' and '/', as the map language cuts them.
-        std::vector<std::string> fields(1);
-        for (const char* p = buffer + 2; *p; p += sjis_char_length(p)) {
-            int n = sjis_char_length(p);
-            if (n == 1 && (*p == ':' || *p == '/')) fields.emplace_back();
-            else fields.back().append(p, n);
-        }
-        maximum_line line{fields[0], std::strtol(fields.back().c_str(), nullptr, 10),
-                          static_cast<int>(fields.size())};
-        lines.push_back(line);
-    }
-    std::fclose(f);
-    return lines;
-}
-
-std::map<std::string, long> misc_maxima() {
-    std::map<std::string, long> values;
-    for (const maximum_line& line : read_misc_maxima()) values[line.key] = line.value;
-    return values;
-}
 
 // ---- info files ---------------------------------------------------------------
 
@@ -149,9 +109,8 @@ bool is_allocated(const kind_info& k) {
 class InfoFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::map<std::string, long> m = misc_maxima();
-        feature_count = static_cast<int>(m["F"]);
-        kind_count = static_cast<int>(m["K"]);
+        feature_count = static_cast<int>(edit_maximum("F"));
+        kind_count = static_cast<int>(edit_maximum("K"));
     }
     static int feature_count;
     static int kind_count;
@@ -187,25 +146,30 @@ constexpr maximum_bound maximum_bounds[] = {
 };
 
 TEST(Misc, EveryMaximumIsGivenOnceWithinItsBounds) {
-    std::vector<maximum_line> lines = read_misc_maxima();
+    std::vector<misc_line> lines = read_misc_lines();
     ASSERT_FALSE(lines.empty()) << "lib/edit/misc.txt is missing or empty";
     std::map<std::string, int> seen;
-    for (const maximum_line& line : lines) {
-        EXPECT_EQ(line.fields, 2) << "M:" << line.key << " needs exactly two fields";
-        seen[line.key]++;
+    for (const misc_line& line : lines) {
+        // A bad line stops the reader: a line too long, fields other than two,
+        // a value out of range, or a line that is not an M: line at all.
+        EXPECT_EQ(line.result, 0) << "misc.txt: " << line.text;
+        // The reader takes a key by its first letter and ignores one it does
+        // not know: the line must name exactly the maximum it sets.
+        ASSERT_EQ(line.keys.size(), 1u) << "misc.txt: sets no maximum: " << line.text;
+        EXPECT_EQ(line.text.rfind("M:" + line.keys[0] + ":", 0), 0u)
+            << "misc.txt: an unknown key is silently ignored: " << line.text;
+        seen[line.keys[0]]++;
     }
     for (const maximum_bound& b : maximum_bounds) {
         SCOPED_TRACE(std::string("M:") + b.key + " - " + b.why);
         ASSERT_EQ(seen[b.key], 1);
-        long value = 0;
-        for (const maximum_line& line : lines)
-            if (line.key == b.key) value = line.value;
+        long value = edit_maximum(b.key);
         EXPECT_GE(value, b.lowest);
         if (b.highest != 0) {
             EXPECT_LE(value, b.highest);
         }
     }
-    EXPECT_EQ(seen.size(), std::size(maximum_bounds)) << "an unknown key is silently ignored";
+    EXPECT_EQ(seen.size(), std::size(maximum_bounds)) << "a maximum the reader sets has no bound here";
 }
 
 // ---- f_info -----------------------------------------------------------------
@@ -685,15 +649,11 @@ TEST_F(Kinds, ChestsHoldTrapsByLevel) {
 
 // Fires the load through the start-up routines: parse, cache written, cache read.
 TEST_F(InfoFiles, StartUpRoutinesLoadFeaturesAndKinds) {
-    char data_template[] = "/tmp/qv_lib_data_XXXXXX";
-    ASSERT_NE(mkdtemp(data_template), nullptr);
+    temp_tree tree;
+    tree.use_folder(data_dir, "data");
+    saved_globals kept{edit_dir, feature_info_count, kind_info_count};
     std::string edit = edit_path;
-    std::string data = std::string(data_template) + "/";
-    char* saved_edit = edit_dir;
-    char* saved_data = data_dir;
     edit_dir = edit.data();
-    data_dir = data.data();
-    uint16_t saved_f = feature_info_count, saved_k = kind_info_count;
     feature_info_count = static_cast<uint16_t>(feature_count);
     kind_info_count = static_cast<uint16_t>(kind_count);
 
@@ -708,11 +668,6 @@ TEST_F(InfoFiles, StartUpRoutinesLoadFeaturesAndKinds) {
     release_info_tables(&kind_info_header);
     feature_info_array = nullptr;
     kind_info_array = nullptr;
-    feature_info_count = saved_f;
-    kind_info_count = saved_k;
-    edit_dir = saved_edit;
-    data_dir = saved_data;
-    std::filesystem::remove_all(data_template);
 }
 
 // ---- lib/file -----------------------------------------------------------------
@@ -752,7 +707,7 @@ constexpr name_section name_sections[] = {
 
 TEST(NameFiles, EverySectionGivesANameOfTheRightScript) {
     std::string dir = file_path;
-    char* saved = file_dir;
+    saved_globals kept{file_dir};
     file_dir = dir.data();
     for (const name_section& s : name_sections) {
         char out[1024];
@@ -776,7 +731,6 @@ TEST(NameFiles, EverySectionGivesANameOfTheRightScript) {
             EXPECT_LE(std::strlen(out), 24u) << s.file << ": " << out;
         }
     }
-    file_dir = saved;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "data/info_flags.h"
 #include "data/info_parsers.h"
 #include "data/info_records.h"
-#include "lib/edit_maximum.h"
+#include "lib/misc_maxima.h"
 #include "lib/parsed_info_file.h"
 
 namespace {

@@ -22,8 +22,9 @@
 #include "data/info_records.h"
 #include "data/paths.h"
 #include "foundation/files.h"
-#include "lib/edit_maximum.h"
+#include "lib/misc_maxima.h"
 #include "lib/parsed_info_file.h"
+#include "support/saved_globals.h"
 
 namespace {
 
@@ -675,14 +676,8 @@ protected:
         return has(race(index), sex == 'M' ? "MALE" : "FEMALE");
     }
     void SetUp() override {
-        saved_dir = file_dir;
-        saved_hook = race_has_sex_flag;
         file_dir = dir.data();
         race_has_sex_flag = sex_flag;
-    }
-    void TearDown() override {
-        file_dir = saved_dir;
-        race_has_sex_flag = saved_hook;
     }
     bool line_for(const char* file, int index, std::string* out = nullptr) {
         char text[1024];
@@ -691,8 +686,7 @@ protected:
         return found;
     }
     std::string dir = QV_LIB_DIR "/file";
-    char* saved_dir = nullptr;
-    bool (*saved_hook)(int, char) = nullptr;
+    saved_globals kept{file_dir, race_has_sex_flag};
 };
 
 // Every race that can speak says something in each mood; every unique that can

@@ -14,8 +14,10 @@
 #include "foundation/message.h"
 #include "game/game_state.h"
 #include "support/headless_term.h"
+#include "support/temp_tree.h"
 
 struct started_lib {
+    temp_tree tree;
     std::string lib;
     std::vector<std::string> reports; // messages shown during start-up
     headless_scope* screen = nullptr;
@@ -39,10 +41,8 @@ struct started_lib {
 private:
     started_lib() {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/qv-shipped-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        lib = std::string(pattern) + "/lib";
-        fs::copy(QV_LIB_DIR, lib, fs::copy_options::recursive);
+        if (tree.root().empty()) return;
+        lib = tree.copy("lib", QV_LIB_DIR);
         // Caches of an earlier run would hide the text files.
         for (const auto& entry : fs::directory_iterator(lib + "/data"))
             if (entry.path().extension() == ".raw") fs::remove(entry.path());
@@ -54,9 +54,5 @@ private:
         init_game_data();
         reports = take_messages();
     }
-    ~started_lib() {
-        delete screen;
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(lib).parent_path(), ignored);
-    }
+    ~started_lib() { delete screen; }
 };

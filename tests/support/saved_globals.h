@@ -1,0 +1,44 @@
+// Puts globals back as they were when the scope ends: the save-and-restore
+// that a test or fixture would otherwise write by hand for each global it
+// changes. Each global is copied byte for byte (pointers, numbers, plain
+// records and arrays of them) and restored in the reverse order of keeping.
+//
+//   saved_globals kept{edit_dir, feature_info_count, colour_table};
+//   edit_dir = tree.path("edit").data(); // the old values return at the end
+//
+// As a fixture member it keeps the values the globals had before SetUp.
+#pragma once
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+class saved_globals {
+public:
+    saved_globals() = default;
+    template <class... T>
+    explicit saved_globals(T&... globals) {
+        (keep(globals), ...);
+    }
+    ~saved_globals() {
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+            std::memcpy(it->place, it->bytes.data(), it->bytes.size());
+        }
+    }
+    saved_globals(const saved_globals&) = delete;
+    saved_globals& operator=(const saved_globals&) = delete;
+
+    // Keeps one more global, as it is now.
+    template <class T>
+    void keep(T& global) {
+        static_assert(std::is_trivially_copyable_v<T>, "a global kept by its bytes");
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&global);
+        kept_.push_back({&global, std::vector<unsigned char>(bytes, bytes + sizeof(T))});
+    }
+
+private:
+    struct kept_global {
+        void* place;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<kept_global> kept_;
+};
