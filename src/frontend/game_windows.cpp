@@ -41,7 +41,7 @@ constexpr const char* window_titles[front_end_window_count] = {
     "Quorvelinth", "Term-1", "Term-2", "Term-3", "Term-4", "Term-5", "Term-6", "Term-7",
 };
 
-// The system's sixteen colours, in its palette order.
+// The sixteen colours of Windows, in its palette order.
 constexpr uint32_t system_colours[16] = {
     0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
     0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,

@@ -28,7 +28,7 @@ constexpr uint8_t special_key_list[] = {
     0,
 };
 
-// Keys left to the system even with Alt: escape, tab, space, the menus' letters
+// Keys left to the desktop even with Alt: escape, tab, space, the menus' letters
 // F, W and O, the modifiers and the Windows keys.
 constexpr uint8_t alt_exempt_key_list[] = {
     0x1B, 0x09, 0x20, 0x46, 0x57, 0x4F, 0x10, 0x11, 0x12, 0x5B, 0x5C,

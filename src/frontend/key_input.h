@@ -12,7 +12,7 @@
 extern uint8_t drop_next_char;
 
 // By virtual-key code: the key always gives a trigger sequence; the key is left
-// to the system even while Alt is held (the menus' letters among them).
+// to the desktop even while Alt is held (the menus' letters among them).
 extern uint8_t special_key_table[256];
 extern uint8_t alt_exempt_key_table[256];
 

@@ -46,7 +46,7 @@ constexpr const char* error_caption = "エラー！";
 constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
 constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
 
-// The module path is at most this long, as the system gives it.
+// The module path is at most this long, as Windows gives it.
 constexpr int program_path_size = 512;
 
 // Folders of the lib tree checked in this order (script is not).
@@ -260,7 +260,7 @@ int front_end_main(int argc, char** argv) {
     char program[program_path_size];
     if (!program_path(program, sizeof program)) std::strcpy(program, "./quorvelinth");
 
-    // The system hands the program one command line: the arguments joined by blanks.
+    // Windows hands the program one command line: the arguments joined by blanks.
     std::string command_line;
     for (int i = 1; i < argc; i++) {
         if (i > 1) command_line += ' ';

@@ -1,4 +1,4 @@
-// Program start and shutdown: the entry that stands in for the system's, the
+// Program start and shutdown: the entry that stands in for Windows' own, the
 // message-box hooks before and after the windows exist, the lib tree beside
 // the program, the command line, the idle prompt, the close box and the
 // orderly end that writes the settings file.

@@ -12,5 +12,5 @@ void events_process_pending();
 bool events_pending();
 // Returns after milliseconds have passed, dispatching events meanwhile.
 void platform_delay(int milliseconds);
-// The system's information beep.
+// The desktop's information beep.
 void platform_beep();

@@ -6,7 +6,7 @@ constexpr uint8_t font_charset_shift_jis = 128;
 constexpr uint8_t font_pitch_fixed = 1;
 
 // What is asked of a font. A face that is not installed falls back to the
-// Japanese monospace font of the system.
+// Japanese monospace font of the desktop.
 struct font_description {
     char face[32];  // Shift_JIS, terminated
     int32_t height; // pixels of a character cell; 0 for the face's default (15)

@@ -66,7 +66,7 @@ const key_code_row* find_key_code(uint32_t keysym);
 // false, with the event zeroed, when the table does not know the key.
 bool toolkit_key_event(uint32_t keysym, unsigned modifiers, key_event* out);
 
-// The byte that the press types, as the system's character message carries it
+// The byte that the press types, as Windows' character message carries it
 // (Control with a letter gives its control code, Return 0x0D, Escape 0x1B...);
 // -1 when it types none: Alt is held, or the key has no ASCII character.
 int toolkit_key_character(uint32_t keysym, unsigned modifiers);

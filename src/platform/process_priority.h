@@ -2,5 +2,5 @@
 #pragma once
 
 // Runs the game at the lowest priority, or at the normal one again; false when
-// the system refused (the priority is then unchanged).
+// the desktop refused (the priority is then unchanged).
 bool set_low_process_priority(bool low);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct colour_entry {
-    uint8_t kind; // the 16-colour system palette index
+    uint8_t kind; // the index in the 16-colour palette of Windows
     uint8_t red, green, blue;
 };
 

@@ -10,7 +10,7 @@
 namespace {
 
 // Where an asked-for face is missing, the Japanese monospace font installed
-// with the game stands in, then whatever the system calls monospace.
+// with the game stands in, then whatever the desktop calls monospace.
 constexpr const char* fallback_families = "IPAGothic,monospace";
 constexpr int default_height = 15;
 

@@ -52,9 +52,9 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* e, gpointer data) {
         key.control = (mods & key_mod_control) != 0;
         key.alt = (mods & key_mod_alt) != 0;
     }
-    // Every key is reported, an unknown one as virtual key 0, as the system does.
+    // Every key is reported, an unknown one as virtual key 0, as Windows does.
     if (w->handlers.key_down && w->handlers.key_down(w->handlers.data, key)) return TRUE;
-    // With Alt the toolkit opens the menus, as the system does.
+    // With Alt the toolkit opens the menus, as Windows does.
     if (mods & key_mod_alt) return FALSE;
     if (w->input_method && gtk_im_context_filter_keypress(w->input_method, e)) return TRUE;
 

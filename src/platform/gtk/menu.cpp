@@ -16,7 +16,7 @@ struct gtk_menu_bar {
 
 namespace {
 
-// "&" marks the mnemonic for the system, "_" for the toolkit.
+// "&" marks the mnemonic for Windows, "_" for the toolkit.
 std::string toolkit_caption(const char* caption) {
     std::string utf8 = sjis_to_utf8(caption ? caption : "");
     std::string out;

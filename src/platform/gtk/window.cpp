@@ -6,7 +6,7 @@
 namespace {
 
 // The largest client area a window gets: the size of the biggest monitor, as
-// the system keeps its windows within the screen. A larger one would ask the
+// Windows keeps its windows within the screen. A larger one would ask the
 // display server for more than it has (or than its 32767-pixel limit), and
 // the server drops the connection.
 void fit_to_screen(int* width, int* height) {
