@@ -1,0 +1,38 @@
+# Which way includes go, checked by the build whenever a source changes:
+#   - below the front end, the only front-end header is its services header;
+#   - outside the front end and the platform, the only platform header is the
+#     lead-byte test, which needs no link to the platform;
+#   - the platform includes no header of the game.
+# Run as a script: cmake -DSOURCE_DIR=... -DSTAMP=... -P check_includes.cmake
+set(subsystems foundation data world objects player monsters effects game persist town screens autopick)
+set(problems "")
+foreach(sub IN LISTS subsystems ITEMS frontend platform)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${sub}/*.cpp ${SOURCE_DIR}/src/${sub}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      string(REGEX REPLACE "/.*" "" layer "${header}")
+      set(wrong "")
+      if(sub STREQUAL "platform")
+        if(NOT layer STREQUAL "platform")
+          set(wrong "the platform includes no header of the game")
+        endif()
+      elseif(NOT sub STREQUAL "frontend")
+        if(layer STREQUAL "frontend" AND NOT header STREQUAL "frontend/front_end_services.h")
+          set(wrong "below the front end only frontend/front_end_services.h may be included")
+        elseif(layer STREQUAL "platform" AND NOT header STREQUAL "platform/sjis_lead.h")
+          set(wrong "only the front end includes platform headers")
+        endif()
+      endif()
+      if(wrong)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND problems "  ${shown}: ${header}: ${wrong}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "Includes that go the wrong way:\n${problems}")
+endif()
+file(TOUCH ${STAMP})
