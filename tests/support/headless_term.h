@@ -1,6 +1,7 @@
-// The headless front end: a window that is a grid of cells in memory. Its hooks
-// draw into the grid and log every call; its general hook feeds keys from a
-// script the test types. Every test of screens, prompts and the game runs on it.
+// The tests' terminal double, a front end without windows: a grid of cells in
+// memory. Its hooks draw into the grid and log every call; its general hook
+// feeds keys from a script the test types. Every test of screens, prompts and
+// the game runs on it.
 //
 //   headless_scope win(80, 24);              // prepared and made current
 //   term_put_string_at(0, 0, -1, 1, "はい");
