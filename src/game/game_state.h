@@ -14,6 +14,12 @@ extern int16_t command_count_typed; // the count typed before it, 0 none
 extern int16_t command_direction;   // a direction given with it, 0 none
 extern int16_t queued_command;      // a command key to run next, 0 none
 
+// Activities that last several turns; any of them non-zero keeps it going.
+extern int16_t command_repeat;    // repetitions left of the current command
+extern int16_t resting_count;     // rest turns left; -1 until HP and mana are full, -2 as needed
+extern int16_t running_count;     // steps left in a run
+extern int32_t travel_steps_left; // 255 when travel starts, 0 when it ends
+
 // Set by the play session: while either is set (and wizard mode is off),
 // preference lines refuse to change birth options.
 extern uint8_t playing_flag;

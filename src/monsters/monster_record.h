@@ -18,7 +18,7 @@ struct monster_record {
     uint8_t afraid;
     uint8_t invulnerable;
     uint8_t distance; // to the player, at most 255
-    uint8_t state;    // transient bits
+    uint8_t state;    // transient bits (state_ below)
     uint32_t reserved; // kept 0; only saved and restored
     uint8_t visible;
     int16_t first_object; // first carried object, 0 none
@@ -30,3 +30,11 @@ struct monster_record {
 // monster_list_capacity records (data/maxima.h), zero-filled at start-up;
 // record 0 is never used.
 extern monster_record* monster_list;
+// One more than the highest index in use; 1 when the list is empty.
+extern int16_t monster_high_water;
+
+// State bits set together by detection; while any is set somewhere,
+// monster_marks_pending is set and the player's next action clears them.
+constexpr uint8_t state_detect_keep = 0x40;
+constexpr uint8_t state_detected = 0x80;
+extern uint8_t monster_marks_pending;

@@ -26,7 +26,7 @@ struct object_record {
     uint8_t sides;
     int32_t timeout;   // recharge counter, 0 ready
     uint8_t ident;     // identification bits
-    uint8_t marks;     // player-interaction marks
+    uint8_t marks;     // player-interaction marks (mark_ bits)
     uint16_t inscription; // string-table index, 0 none
     uint16_t random_name; // string-table index of a random artifact's name
     uint16_t ego_name;    // string-table index of a named ego's name
@@ -36,6 +36,11 @@ struct object_record {
     int16_t holder;          // carrying monster, 0 on the floor
 };
 
+// marks bits.
+constexpr uint8_t mark_seen = 0x01; // the player has seen the object
+
 // object_list_capacity records (data/maxima.h), zero-filled at start-up;
 // record 0 is never used.
 extern object_record* object_list;
+// One past the highest index in use; 1 when the list is empty.
+extern int16_t object_list_end;

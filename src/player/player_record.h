@@ -20,6 +20,12 @@ struct player_record {
     int16_t max_hp;
     int16_t hp; // below 0 is death
 
+    int16_t timed_blind; // turns of blindness left, 0 sees
+
+    uint8_t search_mode; // searching mode is on
+
+    int16_t light_radius; // radius of the carried light
+
     // Pending work (bits in player/pending_work.h).
     uint32_t notice_flags;
     uint32_t update_flags;
@@ -40,3 +46,4 @@ extern player_record player;
 constexpr int player_name_size = 32;
 extern char player_name[player_name_size]; // also the base of per-character file names
 extern uint8_t wizard_mode;
+extern uint32_t game_turn; // game-turn counter

@@ -8,5 +8,6 @@ int16_t monster_making_level = 0;
 int16_t object_making_level = 0;
 int16_t player_row = 0;
 int16_t player_col = 0;
+uint8_t level_ready = 0;
 int16_t panel_top_row = 0;
 int16_t panel_left_column = 0;

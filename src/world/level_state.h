@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-// Rows and columns of the grid in use (at most 66 x 198).
+// Rows and columns of the grid in use (at most 66 x 198): 44 x 132 on dungeon
+// levels, 66 x 198 on the surface and in the arena; quest maps set their own.
 extern int16_t level_height;
 extern int16_t level_width;
 
@@ -18,6 +19,15 @@ extern int16_t object_making_level;
 extern int16_t player_row;
 extern int16_t player_col;
 
+// A level exists and may be drawn; clear while one is being made.
+extern uint8_t level_ready;
+
 // The first map row and column the map panel shows.
 extern int16_t panel_top_row;
 extern int16_t panel_left_column;
+
+// Whether a grid lies inside the level in use. Border walls keep the scans
+// inside on levels that have them; this keeps them inside on any other.
+inline bool grid_in_level(int row, int col) {
+    return row >= 0 && col >= 0 && row < level_height && col < level_width;
+}

@@ -1,0 +1,7 @@
+#include "effects/detection.h"
+
+bool sense_traps_nearby(int, bool) { return false; }
+
+bool sense_doors_nearby(int) { return false; }
+
+bool sense_stairs_nearby(int) { return false; }

@@ -1,0 +1,11 @@
+// Detections around the player. Only the entry points the map reveal calls so
+// far: they find nothing until the spells subsystem fills them.
+#pragma once
+
+// Traps within range; with always the area counts as searched even when none
+// was found. True when a trap was found.
+bool sense_traps_nearby(int range, bool always);
+// Doors within range, secret ones made plain. True when one was found.
+bool sense_doors_nearby(int range);
+// Stairs and shafts within range. True when one was found.
+bool sense_stairs_nearby(int range);

@@ -1,0 +1,89 @@
+#include "effects/projection_path.h"
+
+#include <cstdlib>
+
+#include "data/maxima.h"
+#include "monsters/monster_list.h"
+#include "monsters/monster_record.h"
+#include "world/cave_grid.h"
+#include "world/level_state.h"
+
+int16_t projection_range = 0;
+
+namespace {
+
+bool path_stops_at_monster(const grid_cell& grid, uint32_t flags) {
+    if (grid.cell_monster <= 0 || !(flags & (path_stop_at_monster | path_stop_at_pet))) return false;
+    if (flags & path_stop_at_monster) return true;
+    return monster_list && grid.cell_monster < monster_list_capacity &&
+           (monster_list[grid.cell_monster].status & status_pet);
+}
+
+}  // namespace
+
+int trace_projection_path(path_grid* path, int range, int y1, int x1, int y2, int x2, uint32_t flags) {
+    if (y1 == y2 && x1 == x2) return 0;
+    const int dy = std::abs(y2 - y1), dx = std::abs(x2 - x1);
+    const int sy = y2 < y1 ? -1 : 1, sx = x2 < x1 ? -1 : 1;
+    const int half = dy * dx, full = 2 * half;
+    const bool diagonal = dy == dx;
+
+    // The minor axis advances when the slope's running fraction passes half.
+    int y = y1, x = x1, frac = 0, m = 0, slants = 0;
+    if (dy > dx) {
+        m = 2 * dx * dx;
+        y += sy;
+        frac = m;
+        if (frac > half) {
+            x += sx;
+            frac -= full;
+            ++slants;
+        }
+    } else if (dx > dy) {
+        m = 2 * dy * dy;
+        x += sx;
+        frac = m;
+        if (frac > half) {
+            y += sy;
+            frac -= full;
+            ++slants;
+        }
+    } else {
+        y += sy;
+        x += sx;
+    }
+
+    int n = 0;
+    while (n < projection_path_capacity && grid_in_level(y, x)) {
+        path[n].row = static_cast<uint16_t>(y);
+        path[n].column = static_cast<uint16_t>(x);
+        ++n;
+        if (n + (diagonal ? n : slants) / 2 >= range) break;
+        if (!(flags & path_through_target) && y == y2 && x == x2) break;
+        const grid_cell& grid = cave_rows[y][x];
+        if (!(flags & path_through_walls) && wall_like(grid.cell_feature)) break;
+        if (path_stops_at_monster(grid, flags)) break;
+        if (y <= 0 || x <= 0 || y >= level_height - 1 || x >= level_width - 1) break;
+        if (diagonal) {
+            y += sy;
+            x += sx;
+        } else if (dy > dx) {
+            frac += m;
+            if (frac > half) {
+                x += sx;
+                frac -= full;
+                ++slants;
+            }
+            y += sy;
+        } else {
+            frac += m;
+            if (frac > half) {
+                y += sy;
+                frac -= full;
+                ++slants;
+            }
+            x += sx;
+        }
+    }
+    return n;
+}

@@ -1,0 +1,159 @@
+#include "world/line_of_sight.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "effects/projection_path.h"
+#include "foundation/random.h"
+#include "player/player_record.h"
+#include "world/cave_grid.h"
+#include "world/level_state.h"
+#include "world/map_memory.h"
+
+namespace {
+
+inline bool blocks_sight(int y, int x) { return wall_like(cave_rows[y][x].cell_feature); }
+
+// Draws before pick_random_nearby_grid settles for the centre: enough that a
+// centre shut in by walls with a wide d still finds a neighbour all but always.
+constexpr int nearby_grid_draws = 5000;
+
+}  // namespace
+
+int grid_distance(int y1, int x1, int y2, int x2) {
+    const int dy = std::abs(y1 - y2), dx = std::abs(x1 - x2);
+    int64_t d = approximate_distance(dy, dx);
+    if (dy != 0 && dx != 0) {
+        // Integer Newton steps towards the square root; d never reaches 0.
+        const int64_t s = int64_t(dy) * dy + int64_t(dx) * dx;
+        for (int64_t c = (s - d * d) / (2 * d); c != 0; c = (s - d * d) / (2 * d)) d += c;
+    }
+    return static_cast<int>(d);
+}
+
+bool grids_in_sight(int y1, int x1, int y2, int x2) {
+    const int dy = y2 - y1, dx = x2 - x1;
+    const int ay = std::abs(dy), ax = std::abs(dx);
+    if (ax < 2 && ay < 2) return true;
+
+    if (dx == 0) {
+        const int step = dy > 0 ? 1 : -1;
+        for (int y = y1 + step; y != y2; y += step)
+            if (blocks_sight(y, x1)) return false;
+        return true;
+    }
+    if (dy == 0) {
+        const int step = dx > 0 ? 1 : -1;
+        for (int x = x1 + step; x != x2; x += step)
+            if (blocks_sight(y1, x)) return false;
+        return true;
+    }
+
+    const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+    if (ax == 1 && ay == 2 && !blocks_sight(y1 + sy, x1)) return true;
+    if (ay == 1 && ax == 2 && !blocks_sight(y1, x1 + sx)) return true;
+
+    const int half = ax * ay, whole = 2 * half;
+    if (ax >= ay) {
+        int qy = ay * ay;
+        const int m = 2 * qy;
+        int tx = x1 + sx, ty = y1;
+        if (qy == half) {
+            ty += sy;
+            qy -= whole;
+        }
+        while (tx != x2) {
+            if (blocks_sight(ty, tx)) return false;
+            qy += m;
+            if (qy < half) {
+                tx += sx;
+            } else if (qy > half) {
+                ty += sy;
+                if (blocks_sight(ty, tx)) return false;
+                qy -= whole;
+                tx += sx;
+            } else {
+                // Exactly through a corner: the grid beside it is not tested.
+                ty += sy;
+                qy -= whole;
+                tx += sx;
+            }
+        }
+    } else {
+        int qx = ax * ax;
+        const int m = 2 * qx;
+        int ty = y1 + sy, tx = x1;
+        if (qx == half) {
+            tx += sx;
+            qx -= whole;
+        }
+        while (ty != y2) {
+            if (blocks_sight(ty, tx)) return false;
+            qx += m;
+            if (qx < half) {
+                ty += sy;
+            } else if (qx > half) {
+                tx += sx;
+                if (blocks_sight(ty, tx)) return false;
+                qx -= whole;
+                ty += sy;
+            } else {
+                tx += sx;
+                qx -= whole;
+                ty += sy;
+            }
+        }
+    }
+    return true;
+}
+
+bool player_sees_grid(int y, int x) {
+    if (!player_notices_grid(y, x)) return false;
+    const grid_cell& grid = cave_rows[y][x];
+    if ((grid.cell_info & grid_lit_by_player) || !wall_like(grid.cell_feature)) return true;
+    // A wall is seen only from a lit side: the grid one step towards the player.
+    return (grid_towards_player(y, x).cell_info & (grid_glowing | grid_lit_by_monster)) != 0;
+}
+
+bool player_grid_unlit() { return !player_sees_grid(player_row, player_col); }
+
+void extend_line_point(int* y, int* x, int y1, int x1, int y2, int x2) {
+    const int dist = std::max(std::abs(*y - y1), std::abs(*x - x1)) + 1;
+    const int dy = std::abs(y2 - y1), dx = std::abs(x2 - x1);
+    if (dy == 0 && dx == 0) return;
+    if (dy > dx) {
+        const int shift = (dist * dx + (dy - 1) / 2) / dy;
+        *x = x2 < x1 ? x1 - shift : x1 + shift;
+        *y = y2 < y1 ? y1 - dist : y1 + dist;
+    } else {
+        const int shift = (dist * dy + (dx - 1) / 2) / dx;
+        *y = y2 < y1 ? y1 - shift : y1 + shift;
+        *x = x2 < x1 ? x1 - dist : x1 + dist;
+    }
+}
+
+bool has_clear_projection(int y1, int x1, int y2, int x2) {
+    path_grid path[projection_path_capacity];
+    const int range = projection_range != 0 ? projection_range : 18;
+    const int n = trace_projection_path(path, range, y1, x1, y2, x2, 0);
+    return n > 0 && path[n - 1].row == y2 && path[n - 1].column == x2;
+}
+
+bool pick_random_nearby_grid(int* y, int* x, int y0, int x0, int d) {
+    for (int draw = 0; draw < nearby_grid_draws; ++draw) {
+        const int ny = y0 - d + static_cast<int>(random_below(2 * d + 1));
+        const int nx = x0 - d + static_cast<int>(random_below(2 * d + 1));
+        if (ny <= 0 || ny >= level_height - 1 || nx <= 0 || nx >= level_width - 1) continue;
+        if (d > 1 && grid_distance(y0, x0, ny, nx) > d) continue;
+        if (!grids_in_sight(y0, x0, ny, nx)) continue;
+        *y = ny;
+        *x = nx;
+        return true;
+    }
+    // The centre always qualifies when it lies inside the border.
+    if (y0 <= 0 || y0 >= level_height - 1 || x0 <= 0 || x0 >= level_width - 1) return false;
+    *y = y0;
+    *x = x0;
+    return true;
+}

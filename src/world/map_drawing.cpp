@@ -1,0 +1,3 @@
+#include "world/map_drawing.h"
+
+void redraw_grid(int, int) {}
