@@ -2,6 +2,8 @@
 //   '#' granite        '%' permanent wall   ':' rubble        '$' magma vein
 //   '.' floor          ',' glowing floor (a lit room)          '~' glowing terrain
 //   '+' closed door    '\'' open door       's' secret door
+//   '<' '>' up and down staircases            '^' a trap
+//   ' ' feature 0, the nothing of unmade ground
 //   '@' the player on floor, '&' the player on glowing floor
 //   'a'..'r', 't'..'z' floor grids a test finds again with fixture_grid
 //   'A'..'Z' glowing floor grids found the same way
@@ -41,7 +43,11 @@ inline bool fixture_terrain(char c, uint8_t* feature, bool* glowing) {
     case '+': *feature = feature_closed_door; return true;
     case '\'': *feature = feature_open_door; return true;
     case 's': *feature = feature_secret_door; return true;
+    case '<': *feature = feature_up_stairs; return true;
+    case '>': *feature = feature_down_stairs; return true;
+    case '^': *feature = feature_trap_first; return true;
     case '~': *feature = feature_glowing_terrain; return true;
+    case ' ': *feature = feature_nothing; return true;
     case '.': case ',': case '@': case '&': *feature = feature_floor; return true;
     default:
         *feature = feature_floor;
