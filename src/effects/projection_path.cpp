@@ -26,64 +26,40 @@ int trace_projection_path(path_grid* path, int range, int y1, int x1, int y2, in
     const int dy = std::abs(y2 - y1), dx = std::abs(x2 - x1);
     const int sy = y2 < y1 ? -1 : 1, sx = x2 < x1 ? -1 : 1;
     const int half = dy * dx, full = 2 * half;
-    const bool diagonal = dy == dx;
 
-    // The minor axis advances when the slope's running fraction passes half.
-    int y = y1, x = x1, frac = 0, m = 0, slants = 0;
-    if (dy > dx) {
-        m = 2 * dx * dx;
-        y += sy;
-        frac = m;
+    // One grid along the major axis per step; the minor axis follows when the
+    // slope's running fraction passes half (every step on a diagonal, whose
+    // steps thus all count as slants).
+    int y = y1, x = x1;
+    const bool by_rows = dy >= dx;
+    int& major = by_rows ? y : x;
+    int& minor = by_rows ? x : y;
+    const int major_step = by_rows ? sy : sx, minor_step = by_rows ? sx : sy;
+    const int m = by_rows ? 2 * dx * dx : 2 * dy * dy;
+    int frac = 0, slants = 0;
+    auto advance = [&] {
+        frac += m;
         if (frac > half) {
-            x += sx;
+            minor += minor_step;
             frac -= full;
             ++slants;
         }
-    } else if (dx > dy) {
-        m = 2 * dy * dy;
-        x += sx;
-        frac = m;
-        if (frac > half) {
-            y += sy;
-            frac -= full;
-            ++slants;
-        }
-    } else {
-        y += sy;
-        x += sx;
-    }
+        major += major_step;
+    };
+    advance();
 
     int n = 0;
     while (n < projection_path_capacity && grid_in_level(y, x)) {
         path[n].row = static_cast<uint16_t>(y);
         path[n].column = static_cast<uint16_t>(x);
         ++n;
-        if (n + (diagonal ? n : slants) / 2 >= range) break;
+        if (n + slants / 2 >= range) break;
         if (!(flags & path_through_target) && y == y2 && x == x2) break;
         const grid_cell& grid = cave_rows[y][x];
         if (!(flags & path_through_walls) && wall_like(grid.cell_feature)) break;
         if (path_stops_at_monster(grid, flags)) break;
         if (y <= 0 || x <= 0 || y >= level_height - 1 || x >= level_width - 1) break;
-        if (diagonal) {
-            y += sy;
-            x += sx;
-        } else if (dy > dx) {
-            frac += m;
-            if (frac > half) {
-                x += sx;
-                frac -= full;
-                ++slants;
-            }
-            y += sy;
-        } else {
-            frac += m;
-            if (frac > half) {
-                y += sy;
-                frac -= full;
-                ++slants;
-            }
-            x += sx;
-        }
+        advance();
     }
     return n;
 }

@@ -7,8 +7,6 @@
 #include "world/grid_lists.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"
-#include "world/map_drawing.h"
-#include "world/map_memory.h"
 
 namespace {
 
@@ -83,13 +81,7 @@ void recompute_field_of_view() {
     const int full = reduced ? 10 : 20, over = reduced ? 15 : 30;
     const int py = player_row, px = player_col;
 
-    // The old view becomes the marked temporary list.
-    for (int i = 0; i < view_count; ++i) {
-        grid_cell& grid = cave_rows[view_rows[i]][view_cols[i]];
-        grid.cell_info = static_cast<uint16_t>((grid.cell_info & ~grid_in_view) | grid_marked);
-        append_grid(temp_rows, temp_cols, temp_count, view_rows[i], view_cols[i]);
-    }
-    view_count = 0;
+    begin_set_rebuild(view_rows, view_cols, &view_count, grid_in_view);
     add_to_view(py, px, grid_in_view | grid_view_seen);
 
     const int diagonal = full * 2 / 3;
@@ -132,31 +124,9 @@ void recompute_field_of_view() {
         }
     }
 
-    // Grids new to the view are memorised and drawn; grids that left it are
-    // drawn; grids that stayed are left alone.
-    for (int i = 0; i < view_count; ++i) {
-        const int y = view_rows[i], x = view_cols[i];
-        grid_cell& grid = cave_rows[y][x];
-        grid.cell_info &= static_cast<uint16_t>(~grid_view_seen);
-        if (!(grid.cell_info & grid_marked)) {
-            remember_seen_grid(y, x);
-            redraw_grid(y, x);
-        }
-    }
-    for (int i = 0; i < temp_count; ++i) {
-        const int y = temp_rows[i], x = temp_cols[i];
-        grid_cell& grid = cave_rows[y][x];
-        grid.cell_info &= static_cast<uint16_t>(~grid_marked);
-        if (!(grid.cell_info & grid_in_view)) redraw_grid(y, x);
-    }
-    temp_count = 0;
+    for (int i = 0; i < view_count; ++i)
+        cave_rows[view_rows[i]][view_cols[i]].cell_info &= static_cast<uint16_t>(~grid_view_seen);
+    finish_set_rebuild(view_rows, view_cols, view_count, grid_in_view);
 }
 
-void clear_view_and_redraw() {
-    for (int i = 0; i < view_count; ++i) {
-        const int y = view_rows[i], x = view_cols[i];
-        cave_rows[y][x].cell_info &= static_cast<uint16_t>(~grid_in_view);
-        redraw_grid(y, x);
-    }
-    view_count = 0;
-}
+void clear_view_and_redraw() { forget_set(view_rows, view_cols, &view_count, grid_in_view, true); }

@@ -38,3 +38,14 @@ inline bool append_grid(int16_t (&rows)[capacity], int16_t (&cols)[capacity], in
     ++count;
     return true;
 }
+
+// Empties a set: every member loses the set's bit (and is redrawn with redraw).
+void forget_set(const int16_t* rows, const int16_t* cols, int16_t* count, uint16_t bit, bool redraw);
+
+// Rebuilding a set incrementally. Before: every member loses the set's bit,
+// is marked and goes to the temporary list, and the set's list is emptied.
+void begin_set_rebuild(const int16_t* rows, const int16_t* cols, int16_t* count, uint16_t bit);
+// After: a member new to the set (not marked) is remembered and redrawn; a
+// former member loses its mark and is redrawn when it left the set; members
+// that stayed are left alone. The temporary list is emptied.
+void finish_set_rebuild(const int16_t* rows, const int16_t* cols, int16_t count, uint16_t bit);

@@ -63,12 +63,7 @@ void light_beyond(int cy, int cx, int dy, Light light) {
 }  // namespace
 
 void redraw_light_grids() {
-    for (int i = 0; i < player_light_count; ++i) {
-        const int y = player_light_rows[i], x = player_light_cols[i];
-        cave_rows[y][x].cell_info &= static_cast<uint16_t>(~grid_lit_by_player);
-        redraw_grid(y, x);
-    }
-    player_light_count = 0;
+    forget_set(player_light_rows, player_light_cols, &player_light_count, grid_lit_by_player, true);
 }
 
 void recompute_player_light_area() {
@@ -80,12 +75,7 @@ void recompute_player_light_area() {
         return;
     }
 
-    for (int i = 0; i < player_light_count; ++i) {
-        grid_cell& grid = cave_rows[player_light_rows[i]][player_light_cols[i]];
-        grid.cell_info = static_cast<uint16_t>((grid.cell_info & ~grid_lit_by_player) | grid_marked);
-        append_grid(temp_rows, temp_cols, temp_count, player_light_rows[i], player_light_cols[i]);
-    }
-    player_light_count = 0;
+    begin_set_rebuild(player_light_rows, player_light_cols, &player_light_count, grid_lit_by_player);
 
     // No grid is lit twice below, so the list needs no duplicate check.
     light_by_player(py, px);
@@ -114,20 +104,7 @@ void recompute_player_light_area() {
         }
     }
 
-    for (int i = 0; i < player_light_count; ++i) {
-        const int y = player_light_rows[i], x = player_light_cols[i];
-        if (!(cave_rows[y][x].cell_info & grid_marked)) {
-            remember_seen_grid(y, x);
-            redraw_grid(y, x);
-        }
-    }
-    for (int i = 0; i < temp_count; ++i) {
-        const int y = temp_rows[i], x = temp_cols[i];
-        grid_cell& grid = cave_rows[y][x];
-        grid.cell_info &= static_cast<uint16_t>(~grid_marked);
-        if (!(grid.cell_info & grid_lit_by_player)) redraw_grid(y, x);
-    }
-    temp_count = 0;
+    finish_set_rebuild(player_light_rows, player_light_cols, player_light_count, grid_lit_by_player);
 }
 
 void light_grid_by_monster(int y, int x) {
@@ -229,9 +206,7 @@ void recompute_monster_light_area() {
 }
 
 void clear_monster_lit_marks() {
-    for (int i = 0; i < monster_light_count; ++i)
-        cave_rows[monster_light_rows[i]][monster_light_cols[i]].cell_info &= static_cast<uint16_t>(~grid_lit_by_monster);
-    monster_light_count = 0;
+    forget_set(monster_light_rows, monster_light_cols, &monster_light_count, grid_lit_by_monster, false);
 }
 
 void light_around_glowing_terrain() {

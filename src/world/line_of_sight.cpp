@@ -15,6 +15,36 @@ namespace {
 
 inline bool blocks_sight(int y, int x) { return wall_like(cave_rows[y][x].cell_feature); }
 
+// The sloped line of sight in terms of its major axis a (which steps every
+// grid, from a1 to a2 by sa) and minor axis b (from b1 by sb); wall(a, b)
+// tests a grid. The fraction q tells when the line crosses into the next
+// minor row; exactly through a corner, the grid beside it is not tested.
+template <class Wall>
+bool slope_clear(int a1, int b1, int a2, int sa, int sb, int major, int minor, Wall wall) {
+    const int half = major * minor, whole = 2 * half;
+    int q = minor * minor;
+    const int m = 2 * q;
+    int ta = a1 + sa, tb = b1;
+    if (q == half) {
+        tb += sb;
+        q -= whole;
+    }
+    while (ta != a2) {
+        if (wall(ta, tb)) return false;
+        q += m;
+        if (q > half) {
+            tb += sb;
+            if (wall(ta, tb)) return false;
+            q -= whole;
+        } else if (q == half) {
+            tb += sb;
+            q -= whole;
+        }
+        ta += sa;
+    }
+    return true;
+}
+
 // Draws before pick_random_nearby_grid settles for the centre: enough that a
 // centre shut in by walls with a wide d still finds a neighbour all but always.
 constexpr int nearby_grid_draws = 5000;
@@ -54,58 +84,8 @@ bool grids_in_sight(int y1, int x1, int y2, int x2) {
     if (ax == 1 && ay == 2 && !blocks_sight(y1 + sy, x1)) return true;
     if (ay == 1 && ax == 2 && !blocks_sight(y1, x1 + sx)) return true;
 
-    const int half = ax * ay, whole = 2 * half;
-    if (ax >= ay) {
-        int qy = ay * ay;
-        const int m = 2 * qy;
-        int tx = x1 + sx, ty = y1;
-        if (qy == half) {
-            ty += sy;
-            qy -= whole;
-        }
-        while (tx != x2) {
-            if (blocks_sight(ty, tx)) return false;
-            qy += m;
-            if (qy < half) {
-                tx += sx;
-            } else if (qy > half) {
-                ty += sy;
-                if (blocks_sight(ty, tx)) return false;
-                qy -= whole;
-                tx += sx;
-            } else {
-                // Exactly through a corner: the grid beside it is not tested.
-                ty += sy;
-                qy -= whole;
-                tx += sx;
-            }
-        }
-    } else {
-        int qx = ax * ax;
-        const int m = 2 * qx;
-        int ty = y1 + sy, tx = x1;
-        if (qx == half) {
-            tx += sx;
-            qx -= whole;
-        }
-        while (ty != y2) {
-            if (blocks_sight(ty, tx)) return false;
-            qx += m;
-            if (qx < half) {
-                ty += sy;
-            } else if (qx > half) {
-                tx += sx;
-                if (blocks_sight(ty, tx)) return false;
-                qx -= whole;
-                ty += sy;
-            } else {
-                tx += sx;
-                qx -= whole;
-                ty += sy;
-            }
-        }
-    }
-    return true;
+    if (ax >= ay) return slope_clear(x1, y1, x2, sx, sy, ax, ay, [](int a, int b) { return blocks_sight(b, a); });
+    return slope_clear(y1, x1, y2, sy, sx, ay, ax, [](int a, int b) { return blocks_sight(a, b); });
 }
 
 bool player_sees_grid(int y, int x) {

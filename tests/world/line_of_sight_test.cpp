@@ -241,6 +241,21 @@ TEST_F(NearbyGrid, DrawsOnlyGridsInRangeInsideTheBorderAndInSight) {
     }
 }
 
+// A centre shut in by walls with a wide range: the draws rarely land in sight
+// of it, and when none does the centre itself is the answer.
+TEST_F(NearbyGrid, AShutInCentreStillGetsAGrid) {
+    std::vector<std::string> rows(66, std::string(198, '#'));
+    rows[30][100] = 'a';
+    ASSERT_TRUE(draw_fixture_level(rows));
+    seed_random(3);
+    for (int i = 0; i < 5; ++i) {
+        int y = -1, x = -1;
+        ASSERT_TRUE(pick_random_nearby_grid(&y, &x, 30, 100, 150));
+        EXPECT_LE(std::abs(y - 30), 1);
+        EXPECT_LE(std::abs(x - 100), 1);
+    }
+}
+
 TEST_F(NearbyGrid, DistanceZeroIsTheCentreAndABorderCentreGivesUp) {
     ASSERT_TRUE(draw_fixture_level({"#####",
                                     "#.a.#",

@@ -63,19 +63,23 @@ struct Reveal : WorldTest {
                                         "%#######.###%",
                                         "%%%%%%%%%%%%%"}));
     }
+    // The level remembered without its open floor.
+    static std::string walls_and_features() {
+        return fixture_text({"             ",
+                             " ########### ",
+                             " #    +  > # ",
+                             " #    # ^ ## ",
+                             " ####### ##  ",
+                             "       # #   ",
+                             "       %%%   "});
+    }
 };
 
 // Walls, doors, stairs and traps are remembered; the floor between them is
 // not, nor walls that touch no open ground.
 TEST_F(Reveal, MagicMappingLeavesTheFloorForgotten) {
     reveal_map_around_player(30);
-    EXPECT_EQ(fixture_mask(grid_memorised), fixture_text({"             ",
-                                                          " ########### ",
-                                                          " #    +  > # ",
-                                                          " #    # ^ ## ",
-                                                          " ####### ##  ",
-                                                          "       # #   ",
-                                                          "       %%%   "}));
+    EXPECT_EQ(fixture_mask(grid_memorised), walls_and_features());
     EXPECT_TRUE(player.redraw_flags & redraw_map_area);
     EXPECT_EQ(player.window_flags & (window_overhead | window_dungeon), window_overhead | window_dungeon);
 }
@@ -126,13 +130,7 @@ TEST_F(Reveal, TheWholeLevelGlowsAndIsRemembered) {
 TEST_F(Reveal, TorchGridsLeaveTheLitFloorToBeSeen) {
     view_torch_grids = 1;
     reveal_whole_level(0, false);
-    EXPECT_EQ(fixture_mask(grid_memorised), fixture_text({"             ",
-                                                          " ########### ",
-                                                          " #    +  > # ",
-                                                          " #    # ^ ## ",
-                                                          " ####### ##  ",
-                                                          "       # #   ",
-                                                          "       %%%   "}));
+    EXPECT_EQ(fixture_mask(grid_memorised), walls_and_features());
 }
 
 TEST_F(Reveal, ShowingMonstersMarksThemDetected) {
