@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <vector>
 
 #include "data/info_records.h"
@@ -18,27 +17,20 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
+#include "support/saved_globals.h"
 #include "world/level_state.h"
 #include "world/noise_flow.h"
 
-template <class... T>
-struct saved_values {
-    std::tuple<T&...> places;
-    std::tuple<T...> values;
-    explicit saved_values(T&... p) : places(p...), values(p...) {}
-    ~saved_values() { places = values; }
-};
-
 struct WorldTest : ::testing::Test {
-    saved_values<player_record, uint32_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t> level{
+    saved_globals level{
         player, game_turn, current_depth, level_height, level_width, player_row, player_col,
         monster_high_water, object_list_end};
-    saved_values<uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t> options{
+    saved_globals options{
         view_reduce_view, view_perma_grids, view_torch_grids, flow_by_sound, ironman_velnokar, flush_disturb,
         discard_pending_keys, monster_marks_pending};
-    saved_values<int16_t, int16_t, int16_t, int32_t, int32_t, int16_t> activity{
+    saved_globals activity{
         command_repeat, resting_count, running_count, travel_steps_left, flow_generation, projection_range};
-    saved_values<monster_record*, uint16_t, race_info*, uint16_t, object_record*, uint16_t> tables{
+    saved_globals tables{
         monster_list, monster_list_capacity, race_info_array, race_info_count, object_list,
         object_list_capacity};
 
