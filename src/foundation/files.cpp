@@ -130,10 +130,11 @@ int read_text_line(FILE* stream, char* buffer, int size)
             length += spaces;
             p++;
         } else if (is_sjis_lead(c)) {
-            // A lead byte without its second byte is dropped like a control byte.
-            if (!is_sjis_trail(p[1])) {
-                p++;
-                continue;
+            // A lead byte takes the byte after it, whatever that is; one that
+            // ends the line has lost its second byte, and the line is not whole.
+            if (!p[1]) {
+                result = text_line_cut;
+                break;
             }
             if (length + 2 >= size) {
                 result = text_line_cut;

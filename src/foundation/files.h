@@ -20,19 +20,21 @@ bool is_safe_relative_name(const char* name);
 // Results of read_text_line.
 constexpr int text_line_read = 0; // a whole line is in the buffer
 constexpr int text_line_end = 1;  // end of file or read error; the buffer is empty
-constexpr int text_line_cut = 2;  // the line did not fit and was cut
+constexpr int text_line_cut = 2;  // the line did not fit, or ended in half a pair, and was cut
 
 // Raw bytes of one line read before conversion; longer lines are cut.
 constexpr int text_line_raw_max = 1023;
 
 // Reads one line into buffer: a UTF-8 line becomes Shift_JIS, tabs become spaces
 // to the next multiple of 8 columns, CR and other control bytes are dropped, and
-// a Shift_JIS pair is never split. A last line without a line feed is a line.
-// A line over text_line_raw_max raw bytes, or one that does not fit in size - 1
-// bytes, returns text_line_cut with the part that fits (cut at a character
-// boundary); the rest of that line is skipped, and the next call reads the next
-// line. Read every line with `while ((r = read_text_line(...)) != text_line_end)`
-// and report text_line_cut with the line number.
+// a Shift_JIS lead byte is copied with the byte after it, whatever that is, so
+// that a pair is never split. A last line without a line feed is a line.
+// A line over text_line_raw_max raw bytes, one that does not fit in size - 1
+// bytes, or one that ends in a lead byte returns text_line_cut with the part
+// before (cut at a character boundary); the rest of that line is skipped, and
+// the next call reads the next line. Read every line with
+// `while ((r = read_text_line(...)) != text_line_end)` and report text_line_cut
+// with the line number.
 int read_text_line(FILE* stream, char* buffer, int size);
 
 // Opens name with open(2) flags (created files get mode 0644). Returns the

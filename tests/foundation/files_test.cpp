@@ -113,7 +113,7 @@ TEST_F(Files, ReadTextLineCleansLines)
 {
     std::string bytes = "plain\r\n" + utf8(u8"日本語の行\n") + "表示\n" + "a\tb\n" +
                         "12345678\tx\n" + "bell\x07 mark\n" + "\xB1\xB2\xB3\n" + "\n" +
-                        "last without newline";
+                        "\x81" "1 lead\n" + "half\x81\n" + "last without newline";
     auto lines = read_all(write_file("lines.txt", bytes), 1024);
     const std::vector<std::pair<int, std::string>> expected = {
         {text_line_read, "plain"},
@@ -124,6 +124,8 @@ TEST_F(Files, ReadTextLineCleansLines)
         {text_line_read, "bell mark"},
         {text_line_read, "\xB1\xB2\xB3"}, // half-width katakana kept
         {text_line_read, ""},
+        {text_line_read, "\x81" "1 lead"}, // a lead byte takes the byte after it
+        {text_line_cut, "half"},            // and one that ends the line cuts it
         {text_line_read, "last without newline"},
     };
     EXPECT_EQ(lines, expected);
