@@ -79,13 +79,13 @@ int scan_numbers(const char* text, const char* pattern, long long* values) {
     return count;
 }
 
-// The whole text is a number of the pattern "%d" with nothing after it; an
-// empty text reads as 0.
-bool read_whole_number_or_empty(const char* text, long long* out) {
+// The number a text begins with, as "%d" reads it (what follows is not read);
+// an empty text reads as 0.
+bool read_leading_number_or_empty(const char* text, long long* out) {
     *out = 0;
     if (*text == '\0') return true;
     const char* p = text;
-    return read_number(p, 10, out) && *p == '\0';
+    return read_number(p, 10, out);
 }
 
 template <class T>
@@ -152,11 +152,12 @@ int grab_into_object_words(Record* record, const char* token, const char* messag
     return 1;
 }
 
-// "char:colour" of kind and race G: lines.
+// "char:colour" of kind and race G: lines; what follows the colour letter is
+// not read.
 int read_plain_glyph(const char* data, char* glyph_char, uint8_t* glyph_attr) {
     if (data[0] == '\0' || data[1] != ':') return info_error_syntax;
     int colour = colour_letter_to_index(data[2]);
-    if (colour < 0 || data[3] != '\0') return info_error_syntax;
+    if (colour < 0) return info_error_syntax;
     *glyph_char = data[0];
     *glyph_attr = static_cast<uint8_t>(colour);
     return 0;
@@ -201,25 +202,29 @@ int read_object_power(const char* data, Record* record) {
     return 0;
 }
 
-// A: up to four allocation pairs depth[/rarity], each depth below 40.
+// A: up to four allocation pairs depth[/rarity], each depth below 40. A pair
+// is the text up to the next ':'; after each number what follows in the pair
+// is not read. A depth or rarity without any digits is still an error.
 int read_allocation(const char* line, kind_info* kind) {
     constexpr int pair_room = sizeof kind->alloc_depth;
     const char* p = line + 1;
     for (int i = 0; p[0] == ':' && p[1] != '\0'; i++) {
         if (i == pair_room) return info_error_syntax;  // the record holds four
         const char* q = p + 1;
+        const char* end = std::strchr(q, ':');
+        if (end == nullptr) end = q + std::strlen(q);
         long long depth;
         if (!read_number(q, 10, &depth) || depth < 0 || depth >= 40) return info_error_syntax;
         kind->alloc_depth[i] = static_cast<uint8_t>(depth);
         kind->alloc_chance[i] = 1;
-        if (*q == '/') {
-            q++;
+        const char* slash = static_cast<const char*>(std::memchr(q, '/', end - q));
+        if (slash != nullptr) {
+            q = slash + 1;
             long long chance;
             if (!read_number(q, 10, &chance)) return info_error_syntax;
             if (chance > 0 && !store(&kind->alloc_chance[i], chance)) return info_error_syntax;
         }
-        if (*q != ':' && *q != '\0') return info_error_syntax;
-        p = q;
+        p = end;
     }
     return 0;
 }
@@ -294,13 +299,11 @@ int grab_monster_spell_flag(const char* token, info_file_header* header) {
 int32_t activation_index_by_name(const char* token) {
     for (const activation_row* row = activation_table; row->name != nullptr; row++)
         if (std::strcmp(row->name, token) == 0) return row->code;
-    // Not a name: a code written as a plain positive number.
+    // Not a name: a code written as a positive number, read as "%d" reads it
+    // (what follows the digits is not read).
     long long code = 0;
     const char* p = token;
-    bool digits = *p >= '0' && *p <= '9';
-    for (; *p >= '0' && *p <= '9'; p++)
-        if (code < number_ceiling) code = code * 10 + (*p - '0');
-    if (digits && *p == '\0' && code > 0 && code <= INT32_MAX) return static_cast<int32_t>(code);
+    if (read_number(p, 10, &code) && code > 0 && code <= INT32_MAX) return static_cast<int32_t>(code);
     show_refusal("未知の発動・フラグ '%s'。", token);
     return 0;
 }
@@ -570,8 +573,9 @@ int read_blow(const char* data, race_info* race) {
     long long sides;
     uint8_t dice_value;
     uint8_t sides_value;
-    if (!read_whole_number_or_empty(dice_part, &dice) || !read_whole_number_or_empty(sides_part, &sides) ||
-        !store(&dice_value, dice) || !store(&sides_value, sides))
+    if (!read_leading_number_or_empty(dice_part, &dice) ||
+        !read_leading_number_or_empty(sides_part, &sides) || !store(&dice_value, dice) ||
+        !store(&sides_value, sides))
         return info_error_syntax;
 
     slot->method = static_cast<uint8_t>(method);

@@ -158,11 +158,11 @@ bool buffer_is_sound(const char* buffer, uint32_t used) {
     return used == 0 || (buffer[0] == 0 && buffer[used - 1] == 0);
 }
 
-// The block a table's buffer gets after loading: its used size, or one zero
-// byte when nothing is used, so that buffer + 0 is always the empty text.
+// The block a table's buffer gets after loading: exactly its used size, or
+// none (null) when nothing is used.
 char* load_buffer_block(uint32_t used, size_t* allocated) {
-    *allocated = used ? used : 1;
-    return static_cast<char*>(allocate_zeroed(*allocated));
+    *allocated = used;
+    return used ? static_cast<char*>(allocate_zeroed(used)) : nullptr;
 }
 
 void hand_out(info_file_header* header, void** out_records, char** out_names, char** out_texts) {
@@ -245,7 +245,6 @@ int begin_info_record(char* data, const info_file_header* header, info_record_or
         if (!colon) return info_error_syntax;
         *colon = 0;
         name = colon + 1;
-        if (*name == 0) return info_error_syntax;
     }
 
     int number = 0;
@@ -268,6 +267,8 @@ int begin_info_record(char* data, const info_file_header* header, info_record_or
     info_last_record = number;
     *out_index = number;
     if (out_name) *out_name = name;
+    // An empty name is reported against its record, which is current by now.
+    if (name && *name == 0) return info_error_syntax;
     return 0;
 }
 
@@ -344,8 +345,7 @@ int read_raw_info_file(int fd, info_file_header* header) {
 
     // The sizes from the file must be ones the parse can produce and must add
     // up to the file's length, so that nothing huge reaches the allocator.
-    if (stored.name_bytes > (codec->has_names ? info_name_room : 0)) return -1;
-    if (stored.text_bytes > (codec->has_texts ? info_text_room : 0)) return -1;
+    if (stored.name_bytes > info_name_room || stored.text_bytes > info_text_room) return -1;
     struct stat raw_stat;
     if (fstat(fd, &raw_stat) != 0) return -1;
     uint64_t expected_size = static_cast<uint64_t>(info_header_size) + stored.record_bytes +
@@ -358,10 +358,8 @@ int read_raw_info_file(int fd, info_file_header* header) {
     void* records = allocate_zeroed(record_block_size(*header));
     size_t names_allocated = 0;
     size_t texts_allocated = 0;
-    char* names = codec->has_names ? load_buffer_block(stored.name_bytes, &names_allocated)
-                                   : nullptr;
-    char* texts = codec->has_texts ? load_buffer_block(stored.text_bytes, &texts_allocated)
-                                   : nullptr;
+    char* names = load_buffer_block(stored.name_bytes, &names_allocated);
+    char* texts = load_buffer_block(stored.text_bytes, &texts_allocated);
 
     bool ok = read_fd_block(fd, record_image, stored.record_bytes) == 0 &&
               read_fd_block(fd, names, stored.name_bytes) == 0 &&
@@ -462,13 +460,14 @@ int load_info_file(const char* base_name, info_file_header* header, void** out_r
         }
     }
 
-    // Otherwise parse the text into fresh zeroed buffers.
+    // Otherwise parse the text into fresh zeroed buffers, those the caller
+    // asks for: a table without a name or text buffer has none to fill.
     header->records = allocate_zeroed(record_block_size(*header));
-    if (header->codec && header->codec->has_names) {
+    if (out_names) {
         header->names = static_cast<char*>(allocate_zeroed(info_name_room));
         header->names_allocated = info_name_room;
     }
-    if (header->codec && header->codec->has_texts) {
+    if (out_texts) {
         header->texts = static_cast<char*>(allocate_zeroed(info_text_room));
         header->texts_allocated = info_text_room;
     }

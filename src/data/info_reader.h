@@ -37,7 +37,7 @@ struct info_file_header {
     uint32_t name_bytes;   // used size of the name buffer with its last terminator
     uint32_t text_bytes;   // likewise for the text buffer
     // The table itself: records (record_count records of the codec's memory
-    // size), names and texts (null where the file has none).
+    // size), names and texts (null where the table has none, or nothing in it).
     void* records;
     char* names;
     char* texts;
@@ -97,13 +97,14 @@ enum class info_record_order : uint8_t {
 int read_info_text_file(FILE* file, char* line_buffer, info_file_header* header,
                         info_line_parser parser);
 
-// The shared N: line rules. data is the text after "N:". Checks the number
-// (decimal, optional sign; anything else is info_error_syntax), that it is
-// 0 <= number < record_count (else info_error_obsolete) and the order rule
-// (else info_error_out_of_order); for all but number_only the colon and a
-// non-empty name (else info_error_syntax, checked first). Then sets
-// info_last_record and *out_index, and points *out_name at the name (null for
-// number_only). The caller adds the name with add_info_name.
+// The shared N: line rules. data is the text after "N:". For all but
+// number_only a colon must follow the number (else info_error_syntax, checked
+// first). Checks the number (decimal, optional sign; anything else is
+// info_error_syntax), that it is 0 <= number < record_count (else
+// info_error_obsolete) and the order rule (else info_error_out_of_order).
+// Then sets info_last_record and *out_index, and points *out_name at the name
+// (null for number_only); an empty name is then info_error_syntax, with the
+// record current. The caller adds the name with add_info_name.
 int begin_info_record(char* data, const info_file_header* header, info_record_order order,
                       int* out_index, char** out_name);
 
@@ -137,8 +138,8 @@ void release_info_tables(info_file_header* header);
 int raw_file_is_current(int fd, const char* base_name);
 
 // Reads a whole cache from fd (at its start) against the expected header. 0
-// with the table loaded into the header (the used sizes come from the file);
-// -1 with the header unchanged when the version, shape or file size differs, a
+// with the table loaded into the header (the used sizes come from the file;
+// a buffer of size 0 is null); -1 with the header unchanged when the version, shape or file size differs, a
 // read fails, an offset lies outside its buffer, or a buffer does not begin and
 // end with a terminator.
 int read_raw_info_file(int fd, info_file_header* header);
@@ -150,10 +151,11 @@ int write_raw_info_file(const char* base_name, const info_file_header* header);
 
 // Loads "<base_name>" from its cache when that is current and sound, else
 // parses "<base_name>.txt" in edit_dir with the header's parser, rewrites the
-// cache and loads the table from it. Which buffers a table has comes from its
-// codec; a buffer with nothing in it is one zero byte, never null. Hands the
-// records, names and texts out through the pointers given (a null pointer is
-// not handed out). During the parse the parser finds the zeroed record block
-// in header->records. Returns 0; on any failure shows its report and quits.
+// cache and loads the table from it. A null out pointer means the table has no
+// such buffer: the parse gets none to fill (adding to it is info_error_no_room).
+// A buffer with nothing in it is null after loading. Hands the records, names
+// and texts out through the pointers given. During the parse the parser finds
+// the zeroed record block in header->records. Returns 0; on any failure shows
+// its report and quits.
 int load_info_file(const char* base_name, info_file_header* header, void** out_records,
                    char** out_names, char** out_texts);

@@ -293,27 +293,27 @@ bool vault_offsets_fit(const void* record, uint32_t names, uint32_t texts) {
 
 } // namespace
 
-// image size, memory size, has names, has texts, encode, decode, offsets_fit
+// image size, memory size, encode, decode, offsets_fit
 const info_record_codec feature_info_codec = {
-    feature_info_image_size, sizeof(feature_info), true, false,
+    feature_info_image_size, sizeof(feature_info),
     encode_record<feature_info>, decode_record<feature_info>, feature_offsets_fit};
 const info_record_codec kind_info_codec = {
-    kind_info_image_size, sizeof(kind_info), true, true,
+    kind_info_image_size, sizeof(kind_info),
     encode_record<kind_info>, decode_record<kind_info>, kind_offsets_fit};
 const info_record_codec artifact_info_codec = {
-    artifact_info_image_size, sizeof(artifact_info), true, true,
+    artifact_info_image_size, sizeof(artifact_info),
     encode_record<artifact_info>, decode_record<artifact_info>, artifact_offsets_fit};
 const info_record_codec ego_info_codec = {
-    ego_info_image_size, sizeof(ego_info), true, true,
+    ego_info_image_size, sizeof(ego_info),
     encode_record<ego_info>, decode_record<ego_info>, ego_offsets_fit};
 const info_record_codec race_info_codec = {
-    race_info_image_size, sizeof(race_info), true, true,
+    race_info_image_size, sizeof(race_info),
     encode_record<race_info>, decode_record<race_info>, race_offsets_fit};
 const info_record_codec vault_info_codec = {
-    vault_info_image_size, sizeof(vault_info), true, true,
+    vault_info_image_size, sizeof(vault_info),
     encode_record<vault_info>, decode_record<vault_info>, vault_offsets_fit};
 const info_record_codec magic_info_codec = {
-    magic_info_image_size, sizeof(magic_info), false, false,
+    magic_info_image_size, sizeof(magic_info),
     encode_record<magic_info>, decode_record<magic_info>, magic_offsets_fit};
 
 int colour_letter_to_index(char letter) {

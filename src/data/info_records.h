@@ -203,8 +203,6 @@ constexpr uint16_t magic_info_image_size = 148;
 struct info_record_codec {
     uint16_t image_size;  // bytes per record in the cache
     uint16_t memory_size; // sizeof the record in memory
-    bool has_names;       // the file has a name buffer
-    bool has_texts;       // the file has a text buffer
     // Writes the image_size bytes of one record; returns the end of what it wrote.
     uint8_t* (*encode)(const void* record, uint8_t* image);
     // Fills one record from its image; returns the end of what it read.
@@ -232,7 +230,8 @@ extern vault_info* vault_info_array;
 extern magic_info* magic_info_array;
 
 // Name and text buffers of the tables (f_info and m_info have no texts, m_info
-// no names).
+// no names). A buffer with nothing in it is null: read a string with
+// info_string.
 extern char* feature_info_names;
 extern char* kind_info_names;
 extern char* kind_info_texts;
@@ -244,6 +243,11 @@ extern char* race_info_names;
 extern char* race_info_texts;
 extern char* vault_info_names;
 extern char* vault_info_texts;
+
+// The string at offset in a name or text buffer; "" when the buffer is null.
+inline const char* info_string(const char* buffer, uint32_t offset) {
+    return buffer ? buffer + offset : "";
+}
 
 // The colour index 0..15 of a colour letter of the data files
 // (d w s o r g b u D W v y R G B U), or -1 for any other letter.

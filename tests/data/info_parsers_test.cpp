@@ -89,6 +89,7 @@ TEST(FeatureParser, RecordLines) {
     EXPECT_EQ(t.parse("N:2:二度目"), info_error_out_of_order);
     EXPECT_EQ(t.parse("N:1:戻る"), info_error_out_of_order);
     EXPECT_EQ(t.parse("N:3:"), info_error_syntax);
+    EXPECT_EQ(info_last_record, 3); // reported against the record it names
     EXPECT_EQ(t.parse("N:16:表の外"), info_error_obsolete);
     EXPECT_EQ(t.parse("N:4"), info_error_syntax);
 }
@@ -169,7 +170,8 @@ TEST(KindParser, EmptyNameBeforeFlavour) {
     EXPECT_EQ(t.parse("N:3::色"), info_error_syntax);
     EXPECT_EQ(info_last_record, 3);
     table<kind_info> u(parse_object_kind_line);
-    EXPECT_EQ(u.parse("N:3:"), info_error_syntax);
+    EXPECT_EQ(u.parse("N:5:"), info_error_syntax);
+    EXPECT_EQ(info_last_record, 5);
 }
 
 TEST(KindParser, FieldLines) {
@@ -197,7 +199,8 @@ TEST(KindParser, FieldLines) {
 
 TEST(KindParser, BadFields) {
     expect_results<kind_info>(parse_object_kind_line, "N:1:x", {
-        {"G:!:z", info_error_syntax},    {"G:!", info_error_syntax},      {"G:!:dd", info_error_syntax},
+        {"G:!:z", info_error_syntax},    {"G:!", info_error_syntax},      {"G:!:", info_error_syntax},
+        {"G:!:dd", 0},  // what follows the colour letter is not read
         {"I:70:5", info_error_syntax},   {"I:a:5:0", info_error_syntax},
         {"I:256:0:0", info_error_syntax}, {"I:-1:0:0", info_error_syntax}, {"I:1:1:40000", info_error_syntax},
         {"W:5:0:30", info_error_syntax},  {"W:256:0:30:1", info_error_syntax},
@@ -226,7 +229,12 @@ TEST(KindParser, AllocationPairs) {
         {"A:5/256", info_error_syntax, {}, {}},
         {"A:x", info_error_syntax, {}, {}},
         {"A:5/x", info_error_syntax, {}, {}},
-        {"A:5x", info_error_syntax, {}, {}},
+        // After each number the rest of its pair is not read; a '/' anywhere
+        // before the next ':' starts the rarity.
+        {"A:5x", 0, {5, 0, 0, 0}, {1, 0, 0, 0}},
+        {"A:5x:10y/3z:7", 0, {5, 10, 7, 0}, {1, 3, 1, 0}},
+        {"A:5x/2:9", 0, {5, 9, 0, 0}, {2, 1, 0, 0}},
+        {"A:5/0x", 0, {5, 0, 0, 0}, {1, 0, 0, 0}},
         {"A:", 0, {}, {}},
         {"A:12:", 0, {12, 0, 0, 0}, {1, 0, 0, 0}},
     };
@@ -273,7 +281,7 @@ TEST(KindParser, Activations) {
         {"U:SUNLIGHT", 0, 1}, {"U:BA_COLD_300", 0, 17}, {"U:DETECT_MONSTERS", 0, 92},
         {"U:17", 0, 17},      {"U:300", 0, 300},
         {"U:NOPE", info_error_bad_flag, 0}, {"U:0", info_error_bad_flag, 0},
-        {"U:-4", info_error_bad_flag, 0},   {"U:17x", info_error_bad_flag, 0},
+        {"U:-4", info_error_bad_flag, 0},   {"U:17x", 0, 17}, {"U:17abc", 0, 17},
         {"U:", info_error_bad_flag, 0},     {"U:sunlight", info_error_bad_flag, 0},
         {"U:99999999999", info_error_bad_flag, 0},
     };
@@ -432,6 +440,7 @@ TEST(RaceParser, RepeatedNumberAfterEnglishName) {
 TEST(RaceParser, BadFields) {
     expect_results<race_info>(parse_monster_race_line, "N:1:x", {
         {"G:C:x", info_error_syntax},               {"I:110:1d1:20:0", info_error_syntax},
+        {"G:C:s:extra", 0},
         {"I:256:1d1:20:0:0", info_error_syntax},    {"I:110:1x1:20:0:0", info_error_syntax},
         {"I:110:1d1:20:0:40000", info_error_syntax}, {"I:110:1d256:20:0:0", info_error_syntax},
         {"W:1:1:0", info_error_syntax},             {"W:1:1:0:2147483648", info_error_syntax},
@@ -461,7 +470,8 @@ TEST(RaceParser, Blows) {
         {"B:hit", info_error_syntax, {}},
         {"B:HIT:HURT:2d256", info_error_syntax, {}},
         {"B:HIT:HURT:xd4", info_error_syntax, {}},
-        {"B:HIT:HURT:1d4x", info_error_syntax, {}},
+        {"B:HIT:HURT:1d4x", 0, {1, 1, 1, 4}},  // what follows the sides is not read
+        {"B:HIT:HURT:2x", 0, {1, 1, 2, 0}},
         {"B:HIT:HURT:-1d4", info_error_syntax, {}},
     };
     for (const auto& c : cases) {

@@ -97,10 +97,10 @@ table_copy copy_table(const info_file_header& h) {
 }
 
 const char* kind_name(const info_file_header& h, int index) {
-    return h.names + static_cast<const kind_info*>(h.records)[index].name;
+    return info_string(h.names, static_cast<const kind_info*>(h.records)[index].name);
 }
 const char* kind_text(const info_file_header& h, int index) {
-    return h.texts + static_cast<const kind_info*>(h.records)[index].text;
+    return info_string(h.texts, static_cast<const kind_info*>(h.records)[index].text);
 }
 
 // What a quit must say, checked inside a death test by the quit hook.
@@ -150,15 +150,21 @@ protected:
         return r;
     }
 
-    int load() {
+    // Loads k_test, asking for the name and text buffers unless told not to.
+    int load(bool with_names = true, bool with_texts = true) {
         void* records = nullptr;
         char* names = nullptr;
         char* texts = nullptr;
         test_current = -1;
-        int r = load_info_file("k_test", &header, &records, &names, &texts);
+        int r = load_info_file("k_test", &header, &records, with_names ? &names : nullptr,
+                               with_texts ? &texts : nullptr);
         EXPECT_EQ(records, header.records);
-        EXPECT_EQ(names, header.names);
-        EXPECT_EQ(texts, header.texts);
+        if (with_names) {
+            EXPECT_EQ(names, header.names);
+        }
+        if (with_texts) {
+            EXPECT_EQ(texts, header.texts);
+        }
         return r;
     }
 
@@ -205,32 +211,38 @@ TEST_F(InfoReader, ParsesRecordsNamesAndTexts) {
     EXPECT_EQ(header.text_bytes, 1 + std::strlen("よく切れる短い剣。") + 1);
 }
 
-// Each broken file is reported with its code and the line it broke on.
+// Each broken file is reported with its code, the line it broke on and the
+// record the report names.
 TEST_F(InfoReader, ErrorCodesFromBrokenFiles) {
     struct broken {
         const char* text;
         int code;
         int line;
+        int record;
     } cases[] = {
-        {"N1:x\n", info_error_syntax, 1},             // no colon after the letter
-        {"N:1\n", info_error_syntax, 1},              // no colon after the number
-        {"N:1:\n", info_error_syntax, 1},             // empty name
-        {"N:one:x\n", info_error_syntax, 1},          // not a number
-        {"N:1x:x\n", info_error_syntax, 1},           // not only a number
-        {"N:10:x\n", info_error_obsolete, 1},         // not below the count of 10
-        {"N:-1:x\n", info_error_obsolete, 1},         // negative
-        {"N:99999999999:x\n", info_error_obsolete, 1}, // beyond any int
-        {"# c\nD:text\n", info_error_no_record, 2},   // before the first N line
-        {"N:2:a\nN:1:b\n", info_error_out_of_order, 2},
-        {"N:1:a\nF:BAD\n", info_error_bad_flag, 2},
-        {"N:1:a\nZ:what\n", info_error_undefined, 2},
-        {"N:1:a\nI:300:1\n", info_error_syntax, 2},   // does not fit the byte field
-        {"N:1:a\nI:-1:1\n", info_error_syntax, 2},
+        {"N1:x\n", info_error_syntax, 1, -1},             // no colon after the letter
+        {"N:1\n", info_error_syntax, 1, -1},              // no colon after the number
+        {"N:5:\n", info_error_syntax, 1, 5},              // empty name, record 5 current
+        {"N:one:x\n", info_error_syntax, 1, -1},          // not a number
+        {"N:1x:x\n", info_error_syntax, 1, -1},           // not only a number
+        {"N:10:x\n", info_error_obsolete, 1, -1},         // not below the count of 10
+        {"N:-1:x\n", info_error_obsolete, 1, -1},         // negative
+        {"N:99999999999:x\n", info_error_obsolete, 1, -1}, // beyond any int
+        {"# c\nD:text\n", info_error_no_record, 2, -1},   // before the first N line
+        {"N:2:a\nN:1:b\n", info_error_out_of_order, 2, 2},
+        {"N:1:a\nF:BAD\n", info_error_bad_flag, 2, 1},
+        {"N:1:a\nZ:what\n", info_error_undefined, 2, 1},
+        {"N:1:a\nI:300:1\n", info_error_syntax, 2, 1},   // does not fit the byte field
+        {"N:1:a\nI:-1:1\n", info_error_syntax, 2, 1},
+        // A lead byte that ends a line has lost its second byte: the line is
+        // not read whole, an error at its number rather than a quiet end.
+        {"N:1:a\nD:ab\x81\nD:c\n", info_error_syntax, 2, 1},
     };
     for (const broken& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parse(c.text), c.code);
         EXPECT_EQ(info_line_number, c.line);
+        EXPECT_EQ(info_last_record, c.record);
     }
 }
 
@@ -305,6 +317,10 @@ TEST_F(InfoReader, LineHandling) {
     // A UTF-8 data line arrives as Shift_JIS: "剣" is 0x8C 0x95.
     ASSERT_EQ(parse("N:1:\xE5\x89\xA3\n"), 0);
     EXPECT_STREQ(kind_name(header, 1), "剣");
+
+    // A lead byte is copied with the byte after it, whatever that byte is.
+    ASSERT_EQ(parse("N:1:a\nD:\x81" "1x\n"), 0);
+    EXPECT_STREQ(kind_text(header, 1), "\x81" "1x");
 }
 
 TEST(InfoReaderValues, StoreChecksTheFieldWidth) {
@@ -503,13 +519,46 @@ TEST_F(InfoReader, UnsoundCacheIsRejectedAndRebuilt) {
     }
 }
 
-// A table whose file adds no text still hands out an empty text, never null.
-TEST_F(InfoReader, EmptyBuffersReadAsEmptyText) {
+// A buffer with nothing in it is absent after loading, from the parse as from
+// the cache; its strings read as empty through info_string.
+TEST_F(InfoReader, EmptyBuffersAreAbsent) {
     write_file(text_path(), "N:2:a\n");
-    ASSERT_EQ(load(), 0);
-    EXPECT_EQ(header.text_bytes, 0u);
-    ASSERT_NE(header.texts, nullptr);
-    EXPECT_STREQ(kind_text(header, 2), "");
+    set_mtime(text_path(), 1000000);
+    for (int pass = 0; pass < 2; pass++) { // parsed, then from the cache
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(load(), 0);
+        EXPECT_EQ(header.text_bytes, 0u);
+        EXPECT_EQ(header.texts, nullptr);
+        EXPECT_EQ(header.texts_allocated, 0u);
+        ASSERT_NE(header.names, nullptr);
+        EXPECT_STREQ(kind_name(header, 2), "a");
+        EXPECT_STREQ(kind_text(header, 2), "");
+    }
+}
+
+// Which buffers a table has follows what the caller asks for: without a text
+// buffer a D: line has nowhere to go.
+TEST_F(InfoReader, BuffersFollowTheCallersPointers) {
+    write_file(text_path(), "N:2:a\n");
+    ASSERT_EQ(load(true, false), 0);
+    EXPECT_EQ(header.texts, nullptr);
+    EXPECT_STREQ(kind_name(header, 2), "a");
+    write_file(text_path(), "N:2:a\nD:b\n");
+    expected_quit_text = "'k_test.txt'ファイルにエラー";
+    expected_messages = {
+        "'k_test.txt'ファイルの 2 行目にエラー。",
+        "レコード 2 は 'メモリ不足' エラーがあります。",
+        "構文 'D:b'。",
+    };
+    EXPECT_EXIT(
+        {
+            game_under_way = 1;
+            clear_message_log();
+            quit_hook = checking_quit_hook;
+            load(true, false);
+            _exit(44);
+        },
+        testing::ExitedWithCode(42), "");
 }
 
 // A write that fails part way leaves no cache at all, neither the old one nor
