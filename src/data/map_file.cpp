@@ -220,8 +220,9 @@ int parse_quest_line(char* data) {
     if (count < 3) return info_error_too_few;
     int32_t number;
     if (!read_map_number(fields[0], &number)) return info_error_syntax;
+    // The kind is the whole field: "Nxyz" is no kind.
     const char kind = fields[1][0];
-    if (kind != 'Q' && kind != 'N' && kind != 'T') return info_error_syntax;
+    if ((kind != 'Q' && kind != 'N' && kind != 'T') || fields[1][1] != '\0') return info_error_syntax;
 
     const bool takes_effect = (kind == 'Q' && (map_file_mode & map_mode_quest_records)) ||
                               (kind == 'N' && (map_file_mode & (map_mode_quest_records | map_mode_quest_texts))) ||
@@ -256,9 +257,7 @@ int parse_quest_line(char* data) {
     if (race_info_array && (race_info_array[q.race].flags1 & (1u << unique_flag.bit))) {
         race_info_array[q.race].flags1 |= 1u << questor_flag.bit;
     }
-    if (artifact_info_array && q.artifact != 0) {
-        artifact_info_array[q.artifact].flags4 |= 1u << questitem_flag.bit;
-    }
+    if (artifact_info_array) artifact_info_array[q.artifact].flags4 |= 1u << questitem_flag.bit;
     return 0;
 }
 

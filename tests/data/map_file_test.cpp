@@ -206,6 +206,10 @@ TEST_F(MapFileTest, FeaturesOnlyModeKeepsTheRestOfTheGrid) {
     EXPECT_EQ(grid(0, 0).cell_feature, 5);
 }
 
+// Only the counts are checked so far: nothing stands on the grid until monster
+// and object placement are built. Once they are, this must also check what
+// each letter put there (the unique, the clone with its clone status, the
+// artifact, and the stand-in object for an artifact already made).
 TEST_F(MapFileTest, UniquesArtifactsAndClonesOnMapRows) {
     races[2].flags1 = 1u << find_flag_name(monster_flag_names, "UNIQUE").bit;
     races[2].alive_now = 1;
@@ -255,6 +259,14 @@ TEST_F(MapFileTest, QuestLines) {
     EXPECT_EQ(run("Q:2:Q:1:0:0:1:5\n"), info_error_too_few);
     EXPECT_EQ(run("Q:2\n"), info_error_too_few);
     EXPECT_EQ(run("Q:2:X:1\n"), info_error_syntax);
+    // The kind is the whole field.
+    EXPECT_EQ(run("Q:2:Nxyz:名前\n"), info_error_syntax);
+    EXPECT_EQ(run("Q:2:QQ:1:0:0:1:5:2:1:2\n"), info_error_syntax);
+    EXPECT_STREQ(quests[2].name, "沼の主を討て");
+
+    // The quest artifact gets QUESTITEM whatever its number, 0 too.
+    EXPECT_EQ(run("Q:3:Q:1:0:0:1:5:0:0\n"), 0);
+    EXPECT_NE(artifacts[0].flags4 & (1u << find_flag_name(object_flag_names, "QUESTITEM").bit), 0u);
 }
 
 // The quest modes read the map lines too: with bounds 0 its rows place
