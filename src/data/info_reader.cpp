@@ -182,7 +182,7 @@ void hand_out(info_file_header* header, void** out_records, char** out_names, ch
     show_message(text);
     // The message line drops a text over 1000 bytes whole, so a long line is
     // cut rather than lost.
-    char shown[960];
+    char shown[message_quote_size];
     copy_text_bounded(shown, line, sizeof shown);
     format_into(text, sizeof text, "構文 '%s'。", shown);
     show_message(text);

@@ -366,7 +366,7 @@ void report_map_error(int code, int line_number, const char* name, const char* l
     show_message(message);
     // The message line drops a text over 1000 bytes whole, so a long line is
     // cut rather than lost.
-    char cut[960];
+    char cut[message_quote_size];
     copy_text_bounded(cut, line, sizeof cut);
     format_into(message, sizeof message, "'%s'を解析中。", cut);
     show_message(message);

@@ -317,7 +317,7 @@ bool is_being_read(const struct stat& st) {
 void report_bad_line(const char* path, int line_number, int code, const char* line) {
     show_message_fmt("ファイル'%s'の%d行でエラー番号%dのエラー.", path, line_number, code);
     // The message line drops a text too long for it, so a long line is cut.
-    char shown[200];
+    char shown[message_quote_size];
     copy_text_bounded(shown, line, sizeof shown);
     show_message_fmt("('%s'を解析中)", shown);
     show_message(nullptr);

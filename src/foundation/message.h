@@ -22,6 +22,11 @@ extern uint16_t message_log_next;   // slot the next message takes
 extern uint16_t message_log_head;   // next free byte of the text ring
 extern uint16_t message_log_limit;  // how far the current pass through the text ring reached
 
+// A data line quoted in an error report is cut to this many bytes (with its
+// terminator): the report, with its words around the line, then stays within
+// the 1000 bytes the top line takes, above which a text is not shown at all.
+constexpr int message_quote_size = 960;
+
 // Shows text on the top line, after the more-prompt when it does not fit
 // beside the pending one; logs it while the game is under way. Null only
 // closes a pending line. The text is never written to.

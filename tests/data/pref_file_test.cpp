@@ -511,6 +511,36 @@ TEST(PrefFiles, BadLinesAreReportedWithFileAndLineAndTheRestIsRead) {
     for (int t = 1; t <= 4; ++t) tval_attr[t] = 0;
 }
 
+// A long bad line is shown whole as far as the message line takes it, as the
+// info and map reports show theirs: up to 959 bytes.
+TEST(PrefFiles, ALongBadLineIsShownAsFarAsTheMessageLineTakes) {
+    pref_tables tables;
+    pref_tree tree;
+    // Letters that never repeat in step, so that no two pieces of the log are
+    // alike and merged as a repeat.
+    auto letters = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += char('a' + (i * 7 + i / 26) % 26);
+        return text;
+    };
+    const std::string fits = "Q:" + letters(957);
+    const std::string longer = "Q:" + letters(1000);
+    tree.write(tree.pref, "long.prf", fits + "\n" + longer + "\n");
+    EXPECT_EQ(read_pref_file((tree.pref + "/long.prf").c_str(), pref_mode_preferences), 1);
+    // The log keeps a long message in pieces of 80 bytes; join each report's.
+    std::vector<std::string> reports;
+    for (const std::string& piece : messages()) {
+        if (piece.rfind("ファイル'", 0) == 0) {
+            reports.emplace_back();
+        } else if (!reports.empty()) {
+            reports.back() += piece;
+        }
+    }
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "('" + fits + "'を解析中)");
+    EXPECT_EQ(reports[1], "('" + longer.substr(0, 959) + "'を解析中)");
+}
+
 // Reading goes on after a bad line, but nothing the bad line left half set is
 // used by the lines after it.
 TEST(PrefFiles, ABadLineLeavesNothingHalfSetForTheLinesAfterIt) {
