@@ -2,7 +2,7 @@
 
 #include "frontend/game_windows.h"
 
-uint8_t wallpaper_setting = 0;
+int32_t wallpaper_setting = 0;
 char wallpaper_path[1024] = "bg.bmp";
 platform_pattern* wallpaper_bitmap = nullptr;
 uint8_t masked_tiles = 0;

@@ -7,13 +7,13 @@
 
 struct platform_pattern;
 
-extern uint8_t wallpaper_setting;    // the wallpaper is wanted
+extern int32_t wallpaper_setting;    // the wallpaper is wanted while not 0
 extern char wallpaper_path[1024];    // its bitmap file
 extern platform_pattern* wallpaper_bitmap; // the loaded wallpaper, null when none
 extern uint8_t masked_tiles;         // the tile set in force has a mask
 
 // The tile set of graphics_wanted: its number, or 0 when none could be
-// loaded (always, so far).
+// loaded (a number without a tile set, and so far every number).
 int load_tiles();
 // Tiles the wallpaper over the pixel rectangle of the window, repeated from
 // the client area's corner; nothing when none is loaded.

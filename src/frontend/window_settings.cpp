@@ -21,7 +21,6 @@ constexpr const char* general_section = "Dravund";
 constexpr const char* default_font = "ＭＳ ゴシック";
 constexpr const char* default_wallpaper = "bg.bmp";
 constexpr int font_name_size = 128;
-constexpr int tile_set_count = 4;
 
 enum window_key : int {
     key_visible,
@@ -193,12 +192,12 @@ void make_settings_file_path(const char* program_path) {
 
 void load_settings() {
     const char* path = settings_file_path;
-    int graphics = profile_read_int(path, general_section, "Graphics", 0) & 0xFF;
-    // Only the tile sets there are: another number would index past them.
-    graphics_wanted = uint8_t(graphics < tile_set_count ? graphics : 0);
+    // A number without a tile set is kept: applying it fails to load a set
+    // and turns the tiles off (load_tiles, react_to_settings).
+    graphics_wanted = uint8_t(profile_read_int(path, general_section, "Graphics", 0));
     big_tile_pending = big_tile_mode = uint8_t(profile_read_int(path, general_section, "Bigtile", 0));
     sound_wanted = profile_read_int(path, general_section, "Sound", 0) != 0;
-    wallpaper_setting = profile_read_int(path, general_section, "BackGround", 0) != 0;
+    wallpaper_setting = profile_read_int(path, general_section, "BackGround", 0);
     profile_read_string(path, general_section, "BackGroundBitmap", default_wallpaper,
                         wallpaper_path, sizeof wallpaper_path);
     gamma_setting = profile_read_int(path, general_section, "Gamma", 0);

@@ -105,7 +105,7 @@ TEST_F(WindowSettings, ValuesAreClampedAndCut) {
     EXPECT_EQ(big_tile_pending, 1);
     EXPECT_EQ(big_tile_mode, 1);
     EXPECT_EQ(sound_wanted, 1);
-    EXPECT_EQ(wallpaper_setting, 1);
+    EXPECT_EQ(wallpaper_setting, 3); // the number as it stands
     EXPECT_STREQ(wallpaper_path, "wall.bmp");
     EXPECT_EQ(gamma_setting, 300);
 
@@ -152,10 +152,38 @@ TEST_F(WindowSettings, AnyNonZeroValueSetsAFlag) {
     }
 }
 
-TEST_F(WindowSettings, UnknownTileSetTurnsGraphicsOff) {
+// "Graphics" keeps its low byte and "BackGround" its number, and both are
+// written back as read.
+TEST_F(WindowSettings, GraphicsLowByteAndWallpaperNumber) {
+    struct {
+        const char* value;
+        uint8_t graphics;
+        int32_t wallpaper;
+    } cases[] = {
+        {"258", 2, 258}, {"7", 7, 7}, {"263", 7, 263}, {"-1", 255, -1}, {"0", 0, 0}, {"abc", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        write(std::string("[Dravund]\nGraphics=") + c.value + "\nBackGround=" + c.value + "\n");
+        load_settings();
+        EXPECT_EQ(graphics_wanted, c.graphics);
+        EXPECT_EQ(wallpaper_setting, c.wallpaper);
+        save_settings();
+        EXPECT_EQ(saved("Dravund", "Graphics"), c.graphics);
+        EXPECT_EQ(saved("Dravund", "BackGround"), c.wallpaper);
+    }
+}
+
+// A number without a tile set is kept until it is applied: no set loads, and
+// the tiles are off.
+TEST_F(WindowSettings, UnknownTileSetTurnsGraphicsOffWhenApplied) {
     write("[Dravund]\nGraphics=7\n");
-    load_settings();
+    create_game_windows();
+    EXPECT_EQ(graphics_wanted, 7);
+    react_to_settings();
     EXPECT_EQ(graphics_wanted, 0);
+    EXPECT_EQ(graphics_mode, 0);
+    EXPECT_EQ(last_log(), "グラフィックスを初期化できません!");
 }
 
 TEST_F(WindowSettings, BrokenLinesAreSkipped) {
