@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/gamma.h"
@@ -405,8 +406,7 @@ int react_to_settings() {
             }
         }
         graphics_mode = graphics_wanted;
-        // The default visuals of the new mode are restored here once the data
-        // files' visual tables exist.
+        restore_default_visuals();
     }
 
     for (front_end_window& fe : front_end_windows) {

@@ -83,6 +83,8 @@ void repaint_cells(front_end_window* fe, int x1, int y1, int x2, int y2);
 // Redraws the cells under a lost pixel rectangle.
 void paint_window(front_end_window* fe, const pixel_rect& r);
 void place_behind_main(front_end_window* fe, platform_window* main);
+// Applies changed settings: the colours, the sound, the tile set (with the
+// default visuals of the new mode restored) and the terminals' sizes.
 int react_to_settings();
 // 1 on success and on displays without a palette.
 int build_palette();

@@ -28,6 +28,8 @@
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/text_convert.h"
+#include "world/field_of_view.h"
+#include "world/light_areas.h"
 
 uint8_t initialisation_done = 0;
 uint8_t game_started = 0;
@@ -165,12 +167,11 @@ void handle_close_request() {
             return;
         }
         message_on_top_line = 0;
-        // The light, view and monster-light marks are forgotten here once the
-        // level's view exists; then the save-and-quit command is read next.
-        term_record* old = current_term;
-        if (window_terms[0]) term_make_current(window_terms[0]);
-        term_push_key_front(char(0xFC));
-        if (old && old != current_term) term_make_current(old);
+        redraw_light_grids();
+        clear_view_and_redraw();
+        clear_monster_lit_marks();
+        // The save-and-quit command is read next.
+        if (current_term) term_push_key_front(char(0xFC));
         return;
     }
     quit_with_message(nullptr);

@@ -52,6 +52,7 @@ void warn_box_over_main_window(const char* text);
 [[noreturn]] void shut_down_front_end(const char* text);
 
 // The main window's close box and the Exit command: during play at a command
-// prompt the save-and-quit key goes first in the queue, elsewhere in play a
-// refusal; without a game the program ends.
+// prompt the message line is closed, the view and light marks are forgotten
+// and the save-and-quit key goes first in the current terminal's queue;
+// elsewhere in play a refusal; without a game the program ends.
 void handle_close_request();

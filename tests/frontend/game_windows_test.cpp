@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/info_records.h"
+#include "data/maxima.h"
 #include "foundation/gamma.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
@@ -467,6 +469,32 @@ TEST_F(GameWindows, TurningTilesOffForgetsTheirMask) {
     EXPECT_EQ(graphics_mode, 0);
     EXPECT_EQ(masked_tiles, 0);
     EXPECT_TRUE(logged.empty());
+}
+
+// A change of tile mode puts every display glyph back to the data files' glyph
+// for the new mode; without a change the glyphs stay as they are.
+TEST_F(GameWindows, TileModeChangeRestoresTheDefaultVisuals) {
+    make();
+    kind_info kinds[2] = {};
+    kinds[1].attr = 4;
+    kinds[1].char_ = '!';
+    kinds[1].display_attr = 9;
+    kinds[1].display_char = '?';
+    kind_info* saved_kinds = kind_info_array;
+    uint16_t saved_count = kind_info_count;
+    kind_info_array = kinds;
+    kind_info_count = 2;
+
+    react_to_settings(); // no change of mode
+    EXPECT_EQ(kinds[1].display_attr, 9);
+    graphics_mode = 1;
+    graphics_wanted = 0;
+    react_to_settings();
+    EXPECT_EQ(kinds[1].display_attr, 4);
+    EXPECT_EQ(kinds[1].display_char, '!');
+
+    kind_info_array = saved_kinds;
+    kind_info_count = saved_count;
 }
 
 } // namespace

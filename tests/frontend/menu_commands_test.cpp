@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/keys.h"
+#include "foundation/message.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/menu_commands.h"
@@ -12,7 +13,10 @@
 #include "game/game_state.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
+#include "support/fixture_level.h"
+#include "support/saved_globals.h"
 #include "window_fixture.h"
+#include "world/field_of_view.h"
 
 namespace {
 
@@ -245,14 +249,45 @@ TEST_F(MenuCommands, DoubleWidthTilesAtAKeyWait) {
 
 TEST_F(MenuCommands, ExitDuringPlayAtACommandPutsSaveAndQuitFirst) {
     make();
+    saved_globals kept{level_height, level_width, player_row, player_col, view_count,
+                       player_light_count, monster_light_count};
+    ASSERT_TRUE(draw_fixture_level({
+        "#####",
+        "#.@a#",
+        "#####",
+    }));
+    recompute_field_of_view();
+    ASSERT_GT(view_count, 0);
+    const fixture_position a = fixture_grid('a');
+    cave_rows[a.row][a.col].cell_info |= grid_lit_by_player | grid_lit_by_monster;
+    append_grid(player_light_rows, player_light_cols, player_light_count, a.row, a.col);
+    append_grid(monster_light_rows, monster_light_cols, monster_light_count, a.row, a.col);
     game_started = character_ready = awaiting_command = 1;
+    message_on_top_line = 1;
     term_push_key('a');
     handle_menu_command(130);
+    // The marks of view and light are forgotten before the save.
+    EXPECT_EQ(message_on_top_line, 0);
+    EXPECT_EQ(view_count, 0);
+    EXPECT_EQ(player_light_count, 0);
+    EXPECT_EQ(monster_light_count, 0);
+    EXPECT_EQ(fixture_mask(grid_in_view | grid_lit_by_player | grid_lit_by_monster),
+              fixture_text({"     ", "     ", "     "}));
     char key;
     ASSERT_EQ(term_get_key(&key, false, true), 0);
     EXPECT_EQ(uint8_t(key), 0xFC);
     ASSERT_EQ(term_get_key(&key, false, true), 0);
     EXPECT_EQ(key, 'a');
+
+    // The key goes to the current terminal's queue, whichever that is.
+    term_record& term1 = front_end_windows[1].terminal;
+    term_make_current(&term1);
+    handle_close_request();
+    EXPECT_EQ(current_term, &term1);
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(uint8_t(key), 0xFC);
+    term_make_current(&main.terminal);
+    EXPECT_EQ(term_get_key(&key, false, true), 1); // nothing for the main terminal
 }
 
 TEST_F(MenuCommands, ExitAtTheIdlePromptEndsTheProgramAndWritesTheSettings) {
