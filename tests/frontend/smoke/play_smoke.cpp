@@ -6,6 +6,12 @@
 //       added when missing) into WORK, starts the copy, waits for
 //       the idle prompt, saves the window as the PNG file SHOT, quits through
 //       the File menu (Alt+F, then X) and checks the settings file written.
+//       The prompt counts as shown when its cells hold the very pixels of its
+//       text drawn by the main window's font (as the settings file there gives
+//       it) into a reference surface, and the rest of its row is blank.
+//   qv_play_smoke font PROGRAM LIB WORK SHOT
+//       the same start with a settings file giving the main window another
+//       face, cell and weight, drawn by runs.
 //   qv_play_smoke big PROGRAM LIB WORK SHOT
 //       the same start with a settings file asking for windows far larger than
 //       the screen (255 x 255 cells of a 128-pixel font): the program must come
@@ -23,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +37,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "foundation/sjis.h"
+#include "frontend/game_windows.h"
+#include "frontend/window_settings.h"
+#include "platform/events.h"
+#include "reference_text.h"
 
 namespace fs = std::filesystem;
 
@@ -116,11 +129,7 @@ Window wait_for_window(const std::string& title, int seconds) {
     fail("no window '" + title + "' within " + std::to_string(seconds) + " s");
 }
 
-struct image {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+using image = pixel_image;
 
 image capture(Window w) {
     XWindowAttributes a;
@@ -151,19 +160,73 @@ void save_png(const image& im, const fs::path& path) {
     if (st != CAIRO_STATUS_SUCCESS) fail("cannot write " + path.string());
 }
 
-bool lit(uint32_t p) { return ((p >> 16) & 0xFF) > 96 || ((p >> 8) & 0xFF) > 96 || (p & 0xFF) > 96; }
+// The idle prompt as the system words it, at column 8 of row 23 in white.
+const char idle_prompt_text[] = "[ファイル] メニューの [新規] または [開く] を選択してください。";
+constexpr int prompt_column = 8, prompt_row = 23;
+constexpr uint8_t prompt_attr = 1;
+constexpr int main_margin = 2;
 
-// The idle prompt starts at column 8 of row 23, where no start-up note reaches
-// (they start at column 20): lit pixels there mean it is shown. The window is
-// the menu bar over 80 x 24 cells with two pixels of margin all round.
-bool prompt_shown(const image& im) {
-    int cell_width = (im.width - 4) / 80;
-    if (cell_width <= 0) return false;
-    int n = 0;
-    for (int y = im.height - 10; y < im.height - 4; y++)
-        for (int x = 2 + 8 * cell_width; x < 2 + 20 * cell_width && x < im.width; x++)
-            if (y >= 0 && lit(im.at(x, y))) n++;
-    return n > 8;
+// The main window as the settings file in the work folder makes it: its size
+// in cells, its font and how it lays out a run.
+struct main_window_look {
+    int columns = 80, rows = 24;
+    platform_font* font = nullptr;
+    run_layout layout{};
+};
+
+// Read with the game's own settings reader and font set-up, as the program
+// does at its start: the cell is the font's.
+main_window_look read_main_window_look(const fs::path& work) {
+    std::snprintf(settings_file_path, sizeof settings_file_path, "%s",
+                  (work / "quorvelinth.INI").c_str());
+    set_window_defaults();
+    load_settings();
+    front_end_window& fe = front_end_windows[0];
+    copy_text_bounded(fe.font_spec.face, fe.font_name ? fe.font_name : "", int(sizeof fe.font_spec.face));
+    fe.font_spec.charset = font_charset_shift_jis;
+    fe.font_spec.pitch = font_pitch_fixed;
+    if (create_window_font(&fe) != 0) fail("no font can be made for the main window");
+    main_window_look look;
+    look.columns = fe.columns;
+    look.rows = fe.rows;
+    look.font = fe.font;
+    look.layout = {fe.font_cell_width, fe.font_cell_height, fe.font_cell_width, fe.font_cell_height,
+                   fe.bizarre != 0};
+    return look;
+}
+
+// Where the prompt is on a picture of the main window: the menu bar over the
+// client area, whose cells have two pixels of margin all round. The client
+// area is never smaller than 80 x 24 cells with their margins and one pixel
+// more in height, the smallest the window offers.
+struct prompt_place {
+    int left, top;           // the prompt's first cell
+    int row_left, row_right; // the row's cells
+};
+
+prompt_place place_prompt(const image& im, const main_window_look& look) {
+    const run_layout& l = look.layout;
+    int client_height = std::max(look.rows * l.cell_height, 24 * l.cell_height + 1) + 2 * main_margin;
+    int cells_top = im.height - client_height + main_margin;
+    prompt_place p;
+    p.row_left = main_margin;
+    p.row_right = main_margin + look.columns * l.cell_width;
+    p.left = main_margin + prompt_column * l.cell_width;
+    p.top = cells_top + prompt_row * l.cell_height;
+    return p;
+}
+
+// The prompt is shown when its cells match the reference and the cells before
+// and after it on its row are blank. Sets wrong to the columns of the prompt
+// that differ.
+bool prompt_shown(const image& im, const main_window_look& look, const image& reference,
+                  std::vector<int>* wrong) {
+    const prompt_place p = place_prompt(im, look);
+    const int height = look.layout.cell_height;
+    *wrong = differing_cells(im, p.left, p.top, reference, look.layout, idle_prompt_text);
+    int end = p.left + int(std::strlen(idle_prompt_text)) * look.layout.cell_width;
+    return wrong->empty() && p.top >= 0 && lit_pixels(im, p.row_left, p.top, p.left, p.top + height) == 0 &&
+           lit_pixels(im, end, p.top, p.row_right, p.top + height) == 0;
 }
 
 void focus(Window w) {
@@ -209,31 +272,50 @@ fs::path fresh_work(const fs::path& program, const fs::path& work) {
     return copy;
 }
 
-void run_start(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+// SHOT with the word before its ".png".
+fs::path picture_name(const fs::path& shot, const std::string& word) {
+    fs::path name = shot;
+    name.replace_filename(shot.stem().string() + "-" + word + shot.extension().string());
+    return name;
+}
+
+// settings: the settings file the program starts with; empty for none.
+void run_start(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
+               const std::string& settings_text) {
     fs::path copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     // The front end's own folders, which a data fixture may leave out.
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    fs::path settings = work / "quorvelinth.INI";
+    if (!settings_text.empty()) std::ofstream(settings, std::ios::binary) << settings_text;
+    const main_window_look look = read_main_window_look(work);
+    const image reference = reference_run(look.font, look.layout, idle_prompt_text, attribute_colour(prompt_attr));
+    if (lit_pixels(reference, 0, 0, reference.width, reference.height) == 0)
+        fail("the main window's font draws nothing for the prompt");
     start(copy, work);
 
     Window main = wait_for_window("Quorvelinth", 60);
     bool shown = false;
     image im;
+    std::vector<int> wrong;
     for (int tries = 0; tries < 600 && !shown; tries++) {
         if (poll_child()) fail("the program ended during start-up: " + read_file(work / "stderr.txt"));
         im = capture(main);
-        shown = prompt_shown(im);
+        shown = prompt_shown(im, look, reference, &wrong);
         if (!shown) pause_ms(100);
     }
     if (!shown) {
         save_png(im, shot);
-        fail("the idle prompt did not show within 60 s (the window is in " + shot.string() + ")");
+        save_png(reference, picture_name(shot, "prompt"));
+        fail("the idle prompt did not show within 60 s" +
+             (wrong.empty() ? std::string(" (its row holds more)") : " (cells " + column_list(wrong) + " differ)") +
+             "; the window is in " + shot.string() + ", the prompt as it must look in " +
+             picture_name(shot, "prompt").string());
     }
     pause_ms(300);
     save_png(capture(main), shot);
 
-    fs::path settings = work / "quorvelinth.INI";
-    if (fs::exists(settings)) fail("the settings file was written before the end");
+    if (read_file(settings) != settings_text) fail("the settings file was written before the end");
     focus(main);
     key(XK_Alt_L, true);
     tap(XK_f);
@@ -246,8 +328,11 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
     std::string ini = read_file(settings);
     if (ini.find("[Term-0]") == std::string::npos || ini.find("NumCols=80") == std::string::npos)
         fail("the settings file lacks the main window's section: " + ini);
-    std::printf("qv_play_smoke: prompt shown, %s saved, quit through the menu, %s written; ok\n",
-                shot.c_str(), settings.c_str());
+    const std::string height = "FontHgt=" + std::to_string(front_end_windows[0].font_spec.height) + "\n";
+    if (ini.find(height) == std::string::npos) fail("the settings file lost the main window's font: " + ini);
+    std::printf("qv_play_smoke: prompt shown in cells of %d x %d pixels, %s saved, quit through the menu, "
+                "%s written; ok\n",
+                look.layout.cell_width, look.layout.cell_height, shot.c_str(), settings.c_str());
 }
 
 void run_big(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
@@ -299,18 +384,25 @@ void run_nolib(const fs::path& program, const fs::path& work, const fs::path& sh
 
 } // namespace
 
+// Another face, its own cell and bold, drawn by runs rather than cell by cell.
+const char font_settings[] =
+    "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
+
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "start" || mode == "big") && argc == 6) || (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr, "usage: qv_play_smoke start|big PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+    if (!(((mode == "start" || mode == "font" || mode == "big") && argc == 6) || (mode == "nolib" && argc == 5))) {
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
     if (!display) fail("no display (run it under xvfb-run -a)");
     int event, error, major, minor;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
-    if (mode == "start")
-        run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
+    // The reference glyphs are drawn with the game's own platform layer.
+    if (!platform_open(&argc, &argv)) fail("the toolkit cannot open the display");
+    if (mode == "start" || mode == "font")
+        run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
+                  mode == "font" ? font_settings : "");
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else

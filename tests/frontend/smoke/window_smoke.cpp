@@ -1,24 +1,30 @@
 // Opens the game windows on a display, draws a known screen of Japanese and
 // ASCII text through the terminal hooks, saves the main window's surface (and
-// Term-1's) as PNG files and checks their pixels.
+// Term-1's) as PNG files and checks their pixels: every text cell shows the
+// glyphs of its text, as the same font draws them into a reference surface.
+// This is done for several settings files: the default font, another face,
+// size and weight, and cells grown larger than the font.
 //
 //   qv_window_smoke [--hold] [main.png]
 //
-// With --hold the windows stay open until the main window is closed.
+// With --hold the windows are made once from the settings file there is and
+// stay open until the main window is closed.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
+#include "frontend/menu_commands.h"
 #include "frontend/window_settings.h"
 #include "platform/events.h"
 #include "platform/image_file.h"
-#include "platform/profile_file.h"
 #include "platform/program_path.h"
 #include "platform/surface.h"
+#include "reference_text.h"
 
 namespace {
 
@@ -39,22 +45,36 @@ constexpr text_line main_lines[] = {
 constexpr text_line cleared_line = {2, 9, 12, "XXXXXXXXXX"};
 constexpr text_line term1_line = {1, 1, 9, "Term-1 一行で描く"};
 
+// A settings file the windows are made from, and cells grown through the
+// menu afterwards.
+struct smoke_setup {
+    const char* name; // added to the picture files' names; "" for the first
+    const char* settings;
+    int wider, taller;
+};
+
+constexpr smoke_setup setups[] = {
+    // The default font; Term-1 drawn by runs rather than cell by cell.
+    {"", "[Term-1]\nVisible=1\nBizarre=0\nNumCols=30\nNumRows=4\n", 0, 0},
+    // Another face with a cell of its own, bold, drawn by runs; Term-1 one
+    // character per cell in a larger font.
+    {"large",
+     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n"
+     "[Term-1]\nVisible=1\nFontHgt=19\nNumCols=30\nNumRows=4\n",
+     0, 0},
+    // Cells larger than the font: every glyph centred in its cell.
+    {"wide",
+     "[Term-0]\nFontHgt=17\nBizarre=0\n[Term-1]\nVisible=1\nBizarre=0\nNumCols=30\nNumRows=4\n", 3, 4},
+};
+
 bool closed = false;
 int failures = 0;
+const char* setup_name = "default"; // of the setup being checked
 
-void fail(const char* what, int x, int y) {
-    std::fprintf(stderr, "qv_window_smoke: %s at cell (%d, %d)\n", what, x, y);
+void fail(const std::string& what, int x, int y) {
+    std::fprintf(stderr, "qv_window_smoke: %s: %s at cell (%d, %d)\n", setup_name, what.c_str(), x, y);
     failures++;
 }
-
-struct image {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return pixels[size_t(y) * size_t(width) + size_t(x)];
-    }
-};
 
 pixel_rect cell_rect(const front_end_window& fe, int x, int y, int n) {
     int left = fe.margin_left + x * fe.cell_width, top = fe.margin_top + y * fe.cell_height;
@@ -63,7 +83,7 @@ pixel_rect cell_rect(const front_end_window& fe, int x, int y, int n) {
 
 // How many pixels of the rectangle pass the test.
 template <class Test>
-int count(const image& im, const pixel_rect& r, Test test) {
+int count(const pixel_image& im, const pixel_rect& r, Test test) {
     int n = 0;
     for (int y = r.top; y < r.bottom; y++)
         for (int x = r.left; x < r.right; x++)
@@ -75,8 +95,9 @@ bool lit(uint32_t p) { return p != 0; }
 bool bright(uint32_t p) { return ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) > 160 && (p & 0xFF) > 160; }
 bool yellowish(uint32_t p) { return ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) > 160 && (p & 0xFF) < 96; }
 
-// Every character of the line left some pixels in its cells.
-void check_line(const image& im, const front_end_window& fe, const text_line& line) {
+// Every character of the line shows its glyphs: some pixels in its cells, and
+// the very pixels the window's font draws for it.
+void check_line(const pixel_image& im, const front_end_window& fe, const text_line& line) {
     int x = line.x;
     for (const char* p = line.text; *p;) {
         uint8_t b = uint8_t(*p);
@@ -87,15 +108,27 @@ void check_line(const image& im, const front_end_window& fe, const text_line& li
         x += n;
         p += n;
     }
+    const run_layout layout = {fe.cell_width, fe.cell_height, fe.font_cell_width, fe.font_cell_height,
+                               fe.bizarre != 0};
+    pixel_image reference = reference_run(fe.font, layout, line.text, attribute_colour(line.attr));
+    if (lit_pixels(reference, 0, 0, reference.width, reference.height) == 0) {
+        fail("the font draws nothing for the line", line.x, line.y);
+        return;
+    }
+    const pixel_rect at = cell_rect(fe, line.x, line.y, 1);
+    std::vector<int> wrong = differing_cells(im, at.left, at.top, reference, layout, line.text);
+    if (!wrong.empty())
+        fail("glyphs differ from the font's in the cells " + column_list(wrong) + " of the line",
+             line.x, line.y);
 }
 
-bool read_back(const platform_window* w, const char* path, image& im) {
-    if (!surface_save_png(w, path)) {
-        std::fprintf(stderr, "qv_window_smoke: cannot write %s\n", path);
+bool read_back(const platform_window* w, const std::string& path, pixel_image& im) {
+    if (!surface_save_png(w, path.c_str())) {
+        std::fprintf(stderr, "qv_window_smoke: cannot write %s\n", path.c_str());
         return false;
     }
-    if (!image_read_png(path, &im.width, &im.height, &im.pixels)) {
-        std::fprintf(stderr, "qv_window_smoke: cannot read back %s\n", path);
+    if (!image_read_png(path.c_str(), &im.width, &im.height, &im.pixels)) {
+        std::fprintf(stderr, "qv_window_smoke: cannot read back %s\n", path.c_str());
         return false;
     }
     return true;
@@ -103,39 +136,25 @@ bool read_back(const platform_window* w, const char* path, image& im) {
 
 void put(const text_line& line) { term_put_string_at(line.x, line.y, -1, line.attr, line.text); }
 
-} // namespace
+// out with the word before its ".png": main.png and "large" give main-large.png.
+std::string picture_name(const std::string& out, const std::string& word) {
+    if (word.empty()) return out;
+    std::string name = out;
+    size_t dot = name.rfind(".png");
+    name.insert(dot == std::string::npos ? name.size() : dot, "-" + word);
+    return name;
+}
 
-int main(int argc, char** argv) {
-    bool hold = false;
-    std::string out = "window_smoke.png";
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--hold") == 0)
-            hold = true;
-        else
-            out = argv[i];
-    }
-    if (!platform_open(&argc, &argv)) {
-        std::fprintf(stderr, "qv_window_smoke: no display (run it under xvfb-run -a)\n");
-        return 2;
-    }
-
-    char program[1024];
-    if (!program_path(program, sizeof program)) std::strcpy(program, "qv_window_smoke");
-    make_settings_file_path(program);
-    if (!hold) {
-        // A known start: Term-1 shown, drawn by runs rather than cell by cell.
-        std::remove(settings_file_path);
-        profile_write_int(settings_file_path, "Term-1", "Visible", 1);
-        profile_write_int(settings_file_path, "Term-1", "Bizarre", 0);
-        profile_write_int(settings_file_path, "Term-1", "NumCols", 30);
-        profile_write_int(settings_file_path, "Term-1", "NumRows", 4);
-    }
-
-    init_window_colours();
-    main_window_close_action = [] { closed = true; };
+// Makes the windows from the settings file, draws the known screen, saves the
+// pictures and checks them; false when a picture cannot be written or read.
+bool run_setup(const smoke_setup* setup, const std::string& out) {
+    if (setup) std::ofstream(settings_file_path, std::ios::binary | std::ios::trunc) << setup->settings;
     create_game_windows();
     front_end_window& main = front_end_windows[0];
     front_end_window& term1 = front_end_windows[1];
+    for (int i = 0; setup && i < setup->wider; i++) handle_menu_command(240);
+    for (int i = 0; setup && i < setup->taller; i++) handle_menu_command(260);
+    terminal_extra_hook(hook_flush, 0);
 
     term_make_current(&main.terminal);
     for (const text_line& line : main_lines) put(line);
@@ -157,36 +176,77 @@ int main(int argc, char** argv) {
     terminal_extra_hook(hook_delay, 100); // lets the windows map and paint
     terminal_extra_hook(hook_flush, 0);
 
-    image im;
-    if (!read_back(main.window, out.c_str(), im)) return 1;
+    const std::string name = setup ? setup->name : "";
+    setup_name = name.empty() ? "default" : setup->name;
+    const std::string main_png = picture_name(out, name);
+    pixel_image im;
+    if (!read_back(main.window, main_png, im)) return false;
     for (const text_line& line : main_lines) check_line(im, main, line);
     if (count(im, cell_rect(main, 2, 1, 1), bright) == 0) fail("white text has no white", 2, 1);
     if (count(im, cell_rect(main, 2, 3, 1), yellowish) == 0) fail("yellow text has no yellow", 2, 3);
     if (count(im, cell_rect(main, cleared_line.x, cleared_line.y, 10), lit) != 0)
         fail("a cleared cell is not empty", cleared_line.x, cleared_line.y);
     if (count(im, cell_rect(main, 40, 15, 1), lit) != 0) fail("an unused cell is not empty", 40, 15);
-    if (count(im, cell_rect(main, 2, 11, 1), [](uint32_t p) { return p == 0x8C7A66; }) == 0)
+    // Only a window drawing cell by cell draws the wall block; one output over
+    // a run leaves it to the font.
+    const bool cell_by_cell = main.bizarre || main.cell_width != main.font_cell_width ||
+                              main.cell_height != main.font_cell_height;
+    if (cell_by_cell && count(im, cell_rect(main, 2, 11, 1), [](uint32_t p) { return p == 0x8C7A66; }) == 0)
         fail("the wall block has no pattern", 2, 11);
     if (count(im, cell_rect(main, 2, 13, 1), [](uint32_t p) { return p == cursor_brush; }) == 0)
         fail("the cursor has no frame", 2, 13);
 
-    std::string out1 = out;
-    size_t dot = out1.rfind(".png");
-    out1.insert(dot == std::string::npos ? out1.size() : dot, "-term1");
+    const std::string term1_png = picture_name(out, name.empty() ? "term1" : name + "-term1");
     if (!window_terms[1]) {
         fail("Term-1 is not shown", 0, 0);
     } else {
-        image im1;
-        if (!read_back(term1.window, out1.c_str(), im1)) return 1;
+        pixel_image im1;
+        if (!read_back(term1.window, term1_png, im1)) return false;
         check_line(im1, term1, term1_line);
     }
 
-    std::printf("qv_window_smoke: main window %d x %d cells of %d x %d pixels, %s%s; %s\n",
-                main.columns, main.rows, main.cell_width, main.cell_height, out.c_str(),
-                window_terms[1] ? (", " + out1).c_str() : "", failures ? "FAILED" : "ok");
+    std::printf("qv_window_smoke: %s: main window %d x %d cells of %d x %d pixels (font %d x %d), %s%s\n",
+                setup_name, main.columns, main.rows, main.cell_width,
+                main.cell_height, main.font_cell_width, main.font_cell_height, main_png.c_str(),
+                window_terms[1] ? (", " + term1_png).c_str() : "");
+    return true;
+}
 
-    while (hold && !closed) events_process_one(true);
-    save_settings();
-    destroy_game_windows();
+} // namespace
+
+int main(int argc, char** argv) {
+    bool hold = false;
+    std::string out = "window_smoke.png";
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--hold") == 0)
+            hold = true;
+        else
+            out = argv[i];
+    }
+    if (!platform_open(&argc, &argv)) {
+        std::fprintf(stderr, "qv_window_smoke: no display (run it under xvfb-run -a)\n");
+        return 2;
+    }
+
+    char program[1024];
+    if (!program_path(program, sizeof program)) std::strcpy(program, "qv_window_smoke");
+    make_settings_file_path(program);
+    init_window_colours();
+    main_window_close_action = [] { closed = true; };
+
+    if (hold) {
+        if (!run_setup(nullptr, out)) return 1;
+        while (!closed) events_process_one(true);
+        save_settings();
+        destroy_game_windows();
+        return failures ? 1 : 0;
+    }
+    for (const smoke_setup& setup : setups) {
+        bool ok = run_setup(&setup, out);
+        destroy_game_windows();
+        if (!ok) return 1;
+    }
+    std::remove(settings_file_path);
+    std::printf("qv_window_smoke: %s\n", failures ? "FAILED" : "ok");
     return failures ? 1 : 0;
 }
