@@ -54,7 +54,9 @@ struct window_key_row {
     int32_t low, high; // for value_clamped
 };
 
-// In the order they are read.
+// In the order they are read. The ranges keep a window that can be made from
+// any file: a font no larger than 128 pixels and of a weight the toolkit
+// knows, cells and terminals within a byte, positions on a 16-bit screen.
 constexpr window_key_row window_keys[] = {
     {key_visible, "Visible", sub_only, value_flag, 0, 0},
     {key_font, "Font", all_windows, value_clamped, 0, 0},
