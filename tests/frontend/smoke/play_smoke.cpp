@@ -225,7 +225,8 @@ bool prompt_shown(const image& im, const main_window_look& look, const image& re
     const int height = look.layout.cell_height;
     *wrong = differing_cells(im, p.left, p.top, reference, look.layout, idle_prompt_text);
     int end = p.left + int(std::strlen(idle_prompt_text)) * look.layout.cell_width;
-    return wrong->empty() && p.top >= 0 && lit_pixels(im, p.row_left, p.top, p.left, p.top + height) == 0 &&
+    return wrong->empty() && p.top >= 0 &&
+           lit_pixels(im, p.row_left, p.top, p.left, p.top + height) == 0 &&
            lit_pixels(im, end, p.top, p.row_right, p.top + height) == 0;
 }
 
@@ -289,7 +290,8 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
     fs::path settings = work / "quorvelinth.INI";
     if (!settings_text.empty()) std::ofstream(settings, std::ios::binary) << settings_text;
     const main_window_look look = read_main_window_look(work);
-    const image reference = reference_run(look.font, look.layout, idle_prompt_text, attribute_colour(prompt_attr));
+    const image reference =
+        reference_run(look.font, look.layout, idle_prompt_text, attribute_colour(prompt_attr));
     if (lit_pixels(reference, 0, 0, reference.width, reference.height) == 0)
         fail("the main window's font draws nothing for the prompt");
     start(copy, work);
@@ -307,10 +309,9 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
     if (!shown) {
         save_png(im, shot);
         save_png(reference, picture_name(shot, "prompt"));
-        fail("the idle prompt did not show within 60 s" +
-             (wrong.empty() ? std::string(" (its row holds more)") : " (cells " + column_list(wrong) + " differ)") +
-             "; the window is in " + shot.string() + ", the prompt as it must look in " +
-             picture_name(shot, "prompt").string());
+        std::string why = wrong.empty() ? "its row holds more" : "cells " + column_list(wrong) + " differ";
+        fail("the idle prompt did not show within 60 s (" + why + "); the window is in " + shot.string() +
+             ", the prompt as it must look in " + picture_name(shot, "prompt").string());
     }
     pause_ms(300);
     save_png(capture(main), shot);
@@ -382,11 +383,11 @@ void run_nolib(const fs::path& program, const fs::path& work, const fs::path& sh
                 WEXITSTATUS(status));
 }
 
-} // namespace
-
 // Another face, its own cell and bold, drawn by runs rather than cell by cell.
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
