@@ -480,8 +480,7 @@ TEST_F(GameWindows, TileModeChangeRestoresTheDefaultVisuals) {
     kinds[1].char_ = '!';
     kinds[1].display_attr = 9;
     kinds[1].display_char = '?';
-    kind_info* saved_kinds = kind_info_array;
-    uint16_t saved_count = kind_info_count;
+    saved_globals kept{kind_info_array, kind_info_count};
     kind_info_array = kinds;
     kind_info_count = 2;
 
@@ -492,9 +491,6 @@ TEST_F(GameWindows, TileModeChangeRestoresTheDefaultVisuals) {
     react_to_settings();
     EXPECT_EQ(kinds[1].display_attr, 4);
     EXPECT_EQ(kinds[1].display_char, '!');
-
-    kind_info_array = saved_kinds;
-    kind_info_count = saved_count;
 }
 
 } // namespace
