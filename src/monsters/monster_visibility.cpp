@@ -15,3 +15,10 @@ void refresh_monster_view(int index, bool recompute) {
     const int d = dy > dx ? dy + dx / 2 : dx + dy / 2;
     monster.distance = static_cast<uint8_t>(std::min(d, 255));
 }
+
+void refresh_all_monsters(int, bool recompute) {
+    if (!monster_list) return;
+    for (int i = 1; i < monster_high_water && i < monster_list_capacity; ++i) {
+        if (monster_list[i].race != 0) refresh_monster_view(i, recompute);
+    }
+}

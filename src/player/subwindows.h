@@ -1,4 +1,5 @@
-// Which contents each terminal shows, and the names of the contents.
+// Which contents each terminal shows, the names of the contents, and the
+// refreshers that redraw a content into every terminal showing it.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +14,25 @@ extern uint32_t subwindow_allowed_masks[subwindow_term_count];
 // Per window_flags bit, the content's name in the window-flag editor; null
 // for a bit without content.
 extern const char* const subwindow_content_names[subwindow_content_count];
+
+// The window_flags bits shown by some terminal that exists.
+uint32_t shown_window_contents();
+
+// For each existing terminal, in order, whose mask has the bit: makes it
+// current, draws (when draw is not null) and refreshes it, then makes the
+// terminal that was current before current again.
+void refresh_windows_showing(uint32_t bit, void (*draw)());
+
+// One refresher per content. Only the visiting frame so far: the contents
+// themselves (listings, the spell list, the character sheet, messages, maps,
+// recall and the floor list) are drawn once their own code exists.
+void refresh_pack_windows();
+void refresh_equipment_windows();
+void refresh_spell_windows();
+void refresh_character_windows(int page); // page 0 the sheet, page 2 abilities
+void refresh_message_windows();
+void refresh_overhead_windows();
+void refresh_dungeon_windows();
+void refresh_monster_recall_windows();
+void refresh_object_recall_windows();
+void refresh_floor_item_windows();

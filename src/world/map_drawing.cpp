@@ -1,3 +1,4 @@
 #include "world/map_drawing.h"
 
 void redraw_grid(int, int) {}
+void redraw_map() {}

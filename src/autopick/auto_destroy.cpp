@@ -1,0 +1,3 @@
+#include "autopick/auto_destroy.h"
+
+void destroy_marked_items() {}

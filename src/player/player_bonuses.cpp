@@ -1,0 +1,3 @@
+#include "player/player_bonuses.h"
+
+void compute_player_bonuses() {}
