@@ -149,37 +149,21 @@ TEST_F(TimedStates, EachConditionTellsItsStartAndEndAndQueuesItsWork) {
         EXPECT_EQ(timed_state_rows[c.row].counter, c.counter);
         EXPECT_EQ(timed_state_rows[c.row].update_bits, c.update);
 
+        struct step { int32_t value; int16_t kept; bool changed; const char* message; int sound; };
+        const step steps[] = {{5, 5, true, c.start, c.start_sound}, {9, 9, false, nullptr, 0},
+                              {0, 0, true, c.end, c.end_sound}, {-3, 0, false, nullptr, 0}};
         player.*c.counter = 0;
-        forget_all();
-        EXPECT_TRUE(c.set(5));
-        EXPECT_EQ(player.*c.counter, 5);
-        EXPECT_EQ(logged(), just(c.start));
-        EXPECT_EQ(sounds(), just(c.start_sound));
-        EXPECT_EQ(player.update_flags, c.update & screen_updates);
-        EXPECT_EQ(player.redraw_flags, c.redraw | always);
-        EXPECT_EQ(windows_refreshed(), c.window);
-
-        forget_all();
-        EXPECT_FALSE(c.set(9));
-        EXPECT_EQ(player.*c.counter, 9);
-        EXPECT_EQ(logged(), just(nullptr));
-        EXPECT_TRUE(sounds().empty());
-        EXPECT_EQ(player.update_flags, 0u);
-        EXPECT_EQ(player.redraw_flags, always);
-        EXPECT_EQ(windows_refreshed(), 0u);
-
-        forget_all();
-        EXPECT_TRUE(c.set(0));
-        EXPECT_EQ(player.*c.counter, 0);
-        EXPECT_EQ(logged(), just(c.end));
-        EXPECT_EQ(sounds(), just(c.end_sound));
-        EXPECT_EQ(player.update_flags, c.update & screen_updates);
-        EXPECT_EQ(player.redraw_flags, c.redraw | always);
-        EXPECT_EQ(windows_refreshed(), c.window);
-
-        forget_all();
-        EXPECT_FALSE(c.set(-3));
-        EXPECT_EQ(logged(), just(nullptr));
+        for (const step& s : steps) {
+            SCOPED_TRACE(s.value);
+            forget_all();
+            EXPECT_EQ(c.set(s.value), s.changed);
+            EXPECT_EQ(player.*c.counter, s.kept);
+            EXPECT_EQ(logged(), just(s.message));
+            EXPECT_EQ(sounds(), just(s.sound));
+            EXPECT_EQ(player.update_flags, s.changed ? c.update & screen_updates : 0u);
+            EXPECT_EQ(player.redraw_flags, (s.changed ? c.redraw : 0u) | always);
+            EXPECT_EQ(windows_refreshed(), s.changed ? c.window : 0u);
+        }
     }
 }
 
