@@ -116,7 +116,7 @@ const pending_work_row redraw_work_rows[redraw_work_row_count] = {
     {redraw_study, 0, true, draw_study_field},
 };
 
-const pending_work_row window_work_rows[window_work_row_count] = {
+constexpr pending_work_row window_work_rows[window_work_row_count] = {
     {window_pack, 0, false, refresh_pack_windows},
     {window_equipment, 0, false, refresh_equipment_windows},
     {window_spell_list, 0, false, refresh_spell_windows},
@@ -146,8 +146,17 @@ void apply_notice_flags() { carry_out_pending_rows(player.notice_flags, notice_w
 void apply_update_flags() { carry_out_pending_rows(player.update_flags, update_work_rows, update_work_row_count); }
 void apply_redraw_flags() { carry_out_pending_rows(player.redraw_flags, redraw_work_rows, redraw_work_row_count); }
 
+namespace {
+constexpr uint32_t contents_with_rows() {
+    uint32_t bits = 0;
+    for (const pending_work_row& row : window_work_rows) bits |= row.bit;
+    return bits;
+}
+} // namespace
+
 void apply_window_flags() {
-    player.window_flags &= shown_window_contents();
+    // A content no terminal shows, or one nothing draws (the snapshot), is dropped.
+    player.window_flags &= shown_window_contents() & contents_with_rows();
     carry_out_pending_rows(player.window_flags, window_work_rows, window_work_row_count);
 }
 

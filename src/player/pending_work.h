@@ -97,7 +97,8 @@ void carry_out_pending_rows(uint32_t& word, const pending_work_row* rows, int co
 void apply_notice_flags();
 void apply_update_flags();
 void apply_redraw_flags();
-// First drops the bits that no existing terminal shows.
+// First drops the bits that no existing terminal shows, and those of
+// contents that nothing draws.
 void apply_window_flags();
 // Updates, redraws and windows, each only when its word is not 0; notices
 // are left to the game loop.

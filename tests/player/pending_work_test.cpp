@@ -15,6 +15,7 @@
 #include "player/side_panel.h"
 #include "player_fixture.h"
 #include "screens/character_sheet.h"
+#include "support/fixture_level.h"
 #include "world/field_of_view.h"
 #include "world/light_areas.h"
 #include "world/map_drawing.h"
@@ -228,6 +229,30 @@ TEST_F(PendingWork, ThePanelAndTheStatusLineCoverTheirParts) {
     EXPECT_EQ(run(player.redraw_flags, rows), (std::vector<int>{level, timed_line, cut}));
 }
 
+// The real dispatcher on a level: the view waits for the screen while the
+// bonus calculation runs at once.
+TEST_F(PendingWork, TheViewIsWorkedOutOnceTheScreenReturns) {
+    saved_globals level{level_height, level_width, player_row, player_col, current_depth, view_reduce_view};
+    current_depth = 1;
+    ASSERT_TRUE(draw_fixture_level({"#######",
+                                    "#a.@..#",
+                                    "#######"}));
+    const fixture_position a = fixture_grid('a');
+    player.update_flags = update_view | update_bonuses;
+    apply_update_flags();
+    EXPECT_EQ(player.update_flags, update_view);
+    EXPECT_FALSE(cave_rows[a.row][a.col].cell_info & grid_in_view);
+
+    screen_borrowed = 0;
+    apply_update_flags();
+    EXPECT_EQ(player.update_flags, 0u);
+    EXPECT_TRUE(cave_rows[a.row][a.col].cell_info & grid_in_view);
+
+    player.update_flags = update_forget_view;
+    apply_update_flags();
+    EXPECT_FALSE(cave_rows[a.row][a.col].cell_info & grid_in_view);
+}
+
 TEST_F(PendingWork, NoticesRunInTheirOrder) {
     const auto rows = recorders_for(notice_work_rows);
     player.notice_flags = notice_reorder | notice_combine | notice_auto_destroy;
@@ -289,8 +314,8 @@ TEST_F(SubWindows, AContentGoesToEachTerminalShowingItInOrder) {
 }
 
 TEST_F(SubWindows, OnlyContentsSomeTerminalShowsAreRefreshed) {
-    subwindow_masks[1] = window_overhead;
-    subwindow_masks[3] = window_messages; // no such window
+    subwindow_masks[1] = window_overhead | window_snapshot; // nothing draws the snapshot
+    subwindow_masks[3] = window_messages;                   // no such window
     headless_clear_log(one);
     headless_clear_log(two);
     player.window_flags = window_messages | window_overhead | window_snapshot;
