@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "objects/info_entries.h"
+#include "objects/object_flags.h"
+
 constexpr activation_row activation_table[activation_row_count + 1] = {
     {"SUNLIGHT", 1, 10, 250, 101, 10, 0, "太陽光線"},
     {"BO_MISSILE", 2, 10, 250, 101, 2, 0, "マジック・ミサイル(2d6)"},
@@ -104,4 +107,17 @@ const activation_row* find_activation_row(int32_t code) {
     for (const activation_row* row = activation_table; row->name != nullptr; row++)
         if (row->code == code) return row;
     return nullptr;
+}
+
+int32_t activation_of_object(const object_record* object) {
+    constexpr object_flag activate = object_flag_named("ACTIVATE");
+    static_assert(activate.word == 2, "artifacts and egos keep ACTIVATE in flags3");
+    const artifact_info* artifact = artifact_entry(object->name1);
+    if (artifact && (artifact->flags3 & activate.mask)) return artifact->activation;
+    const ego_info* ego = ego_entry(object->name2);
+    if (ego && (ego->flags3 & activate.mask)) return ego->activation;
+    if (object->random_name) return object->xtra2;
+    const kind_info* kind = kind_entry(object->kind);
+    if (kind && kind_has_flag(*kind, activate)) return kind->activation;
+    return object->xtra2;
 }

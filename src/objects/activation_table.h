@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/object_record.h"
+
 struct activation_row {
     const char* name;     // null in the row that ends the table
     int32_t code;
@@ -22,3 +24,8 @@ extern const activation_row activation_table[activation_row_count + 1];
 
 // The row with this code, or null when none has it.
 const activation_row* find_activation_row(int32_t code);
+
+// The activation code an object carries, first match winning: its fixed
+// artifact's, its ego's (each only with ACTIVATE), a random artifact's xtra2,
+// its kind's (with ACTIVATE), else xtra2.
+int32_t activation_of_object(const object_record* object);

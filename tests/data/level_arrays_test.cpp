@@ -184,6 +184,12 @@ TEST(RaceAllocation, ChancesInLevelOrderFromARaceFile) {
                                   "N:6:狼\n"
                                   "W:2:1:0:1\n");
     race_info_count = 7;
+    // The object kinds' table is built with it, and the town needs a kind.
+    std::vector<kind_info> kinds(2);
+    kinds[1].alloc_chance[0] = 1;
+    saved_globals kinds_kept{kind_info_array, kind_info_count};
+    kind_info_array = kinds.data();
+    kind_info_count = 2;
     ASSERT_EQ(init_monster_race_info(), 0);
     ASSERT_EQ(init_allocation_tables(), 0);
 
