@@ -60,7 +60,8 @@ void make_romanised_scroll_title(char* out, int out_size) {
     for (;;) {
         char word[16] = "";
         const int syllables = random_below(100) >= 30 ? 2 : 1;
-        for (int s = 0; s < syllables; ++s) append_text_bounded(word, syllable_table[random_below(syllable_count)], sizeof word);
+        for (int s = 0; s < syllables; ++s)
+            append_text_bounded(word, syllable_table[random_below(syllable_count)], sizeof word);
         const int word_length = static_cast<int>(std::strlen(word));
         if (length + word_length + 1 > scroll_title_romanised_max) break;
         title[length++] = ' ';

@@ -70,8 +70,8 @@ constexpr int feeling_count = 11;
 
 // The word shown for each feeling code; entry 0 holds none.
 inline constexpr const char* feeling_words[feeling_count] = {
-    "", "壊れている", "恐ろしい", "無価値", "呪われている", "上質以上", "並", "上質", "高級品", "特別製",
-    "no magic"};
+    "",     "壊れている", "恐ろしい", "無価値", "呪われている", "上質以上",
+    "並",   "上質",       "高級品",   "特別製", "no magic"};
 
 // Identified, or of a kind that is easy-know and aware. Value, stacking,
 // naming and sensing all go by this.
