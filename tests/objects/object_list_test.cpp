@@ -16,6 +16,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
+#include "support/fixture_objects.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -73,11 +74,7 @@ struct ObjectListTest : ::testing::Test {
         object_record& o = object_list[index];
         o.kind = static_cast<int16_t>(kind);
         o.pval = tag;
-        o.row = static_cast<uint8_t>(at.row);
-        o.column = static_cast<uint8_t>(at.col);
-        grid_cell& grid = cave_rows[at.row][at.col];
-        o.next_object = static_cast<uint16_t>(grid.cell_object);
-        grid.cell_object = static_cast<int16_t>(index);
+        push_on_fixture_pile(index, at);
         return index;
     }
 

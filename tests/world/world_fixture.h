@@ -17,6 +17,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
+#include "support/fixture_objects.h"
 #include "support/saved_globals.h"
 #include "world/level_state.h"
 #include "world/noise_flow.h"
@@ -86,11 +87,7 @@ struct WorldTest : ::testing::Test {
         object_record& o = objects[index];
         o.kind = 1;
         o.name1 = artifact;
-        o.row = static_cast<uint8_t>(at.row);
-        o.column = static_cast<uint8_t>(at.col);
-        grid_cell& grid = cave_rows[at.row][at.col];
-        o.next_object = static_cast<uint16_t>(grid.cell_object);
-        grid.cell_object = static_cast<int16_t>(index);
+        push_on_fixture_pile(index, at);
         return index;
     }
 };
