@@ -1,5 +1,6 @@
 #include "objects/object_list.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "data/maxima.h"
@@ -18,10 +19,14 @@
 
 namespace {
 
+// Records an index can name: pile heads and object_list_end are 16 bits
+// signed, whatever misc.txt asks for.
+int usable_capacity() { return object_list_capacity < INT16_MAX ? object_list_capacity : INT16_MAX; }
+
 // One past the last index a loop over the list may look at.
 int list_limit() {
     if (!object_list) return 0;
-    return object_list_end < object_list_capacity ? object_list_end : object_list_capacity;
+    return object_list_end < usable_capacity() ? object_list_end : usable_capacity();
 }
 
 bool live_index(int index) { return index > 0 && index < list_limit() && object_list[index].kind != 0; }
@@ -73,7 +78,7 @@ int kind_level_of(const object_record& object) {
 
 int16_t claim_object_slot() {
     if (!object_list) return 0;
-    if (object_list_end < object_list_capacity) {
+    if (object_list_end < usable_capacity()) {
         const int16_t index = object_list_end++;
         ++object_count;
         return index;

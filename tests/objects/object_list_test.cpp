@@ -148,6 +148,17 @@ TEST_F(ObjectListTest, ClaimsFromTheTopThenTheLowestFreeRecordThenNone) {
     EXPECT_EQ(object_count, 3);
 }
 
+// Pile heads hold 16-bit indices: a list that misc.txt makes larger is used
+// only as far as they reach.
+TEST_F(ObjectListTest, ClaimsStopAtTheLastIndexAPileCanName) {
+    use_capacity(40000);
+    object_list_end = INT16_MAX - 1;
+    EXPECT_EQ(claim_object_slot(), INT16_MAX - 1);
+    EXPECT_EQ(object_list_end, INT16_MAX);
+    EXPECT_EQ(claim_object_slot(), 1) << "then the lowest free record, as when full";
+    EXPECT_EQ(object_list_end, INT16_MAX);
+}
+
 TEST_F(ObjectListTest, UnlinkingCutsTheObjectOutOfItsPileOrLoad) {
     const int first = put('a', 1);
     const int second = put('a', 2);
