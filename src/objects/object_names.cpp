@@ -1,5 +1,6 @@
 #include "objects/object_names.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "data/info_records.h"
@@ -25,7 +26,7 @@ struct text_cursor {
     // The buffer holds at least the terminator.
     text_cursor(char* start, char* stop) : at(start), end(stop) { *at = '\0'; }
 
-    void put_bytes(const char* text, int length) {
+    text_cursor& put_bytes(const char* text, int length) {
         for (int i = 0; i < length && !full;) {
             const int step = sjis_char_length(text + i);
             if (step == 0 || i + step > length) break; // a lead byte without its pair
@@ -38,31 +39,21 @@ struct text_cursor {
             i += step;
         }
         *at = '\0';
+        return *this;
     }
-    void put(const char* text) { put_bytes(text, static_cast<int>(std::strlen(text))); }
-    void put_unsigned(unsigned long long value) {
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value);
+    text_cursor& put(const char* text) { return put_bytes(text, static_cast<int>(std::strlen(text))); }
+    text_cursor& put_unsigned(unsigned long long value) {
         char text[24];
-        for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
-        put_bytes(text, n);
+        return put_bytes(text, std::snprintf(text, sizeof text, "%llu", value));
     }
-    void put_decimal(long long value) {
-        if (value < 0) {
-            put("-");
-            put_unsigned(0ull - static_cast<unsigned long long>(value));
-        } else {
-            put_unsigned(static_cast<unsigned long long>(value));
-        }
+    text_cursor& put_decimal(long long value) {
+        if (value < 0) return put("-").put_unsigned(0ull - static_cast<unsigned long long>(value));
+        return put_unsigned(static_cast<unsigned long long>(value));
     }
     // Always with its sign: "+3", "-2", "+0".
-    void put_signed(long long value) {
+    text_cursor& put_signed(long long value) {
         if (value >= 0) put("+");
-        put_decimal(value);
+        return put_decimal(value);
     }
 };
 
@@ -75,7 +66,7 @@ const char* race_name(int32_t race) {
     return r ? info_string(race_info_names, r->name) : "";
 }
 
-// Part of a text before the first "#" at a character start; its length.
+// The length of a text before its first "#" at a character start.
 int length_before_hash(const char* text) {
     const char* hash = sjis_find_char(text, '#');
     return hash ? static_cast<int>(hash - text) : static_cast<int>(std::strlen(text));
@@ -367,8 +358,9 @@ void put_chest_state(text_cursor& out, int32_t pval) {
 // The damage and the damage per turn of ammunition shot from the launcher in
 // the bow slot, as " (damage/per turn)".
 void put_launcher_estimate(text_cursor& out, const object_record* object, bool known) {
+    constexpr int bow_slot = equipment_first_slot + 2;
     if (!pack_objects) return;
-    const object_record& bow = pack_objects[equipment_first_slot + 2];
+    const object_record& bow = pack_objects[bow_slot];
     if (bow.kind == 0 || object->tval != player.ammo_tval) return;
     int64_t base = static_cast<int64_t>(object->dice) * (object->sides + 1) * 10 / 2;
     int64_t multiplier = launcher_multiplier(bow.sval);
@@ -378,33 +370,107 @@ void put_launcher_estimate(text_cursor& out, const object_record* object, bool k
     if (player.extra_might) multiplier += 1;
     int64_t damage = (strength_shot_entry(player.stat_ind[stat_str]) - 28) * multiplier * base / 1000;
     if (damage < 0) damage = 0;
-    out.put(" (");
-    out.put_decimal(damage);
-    out.put("/");
+    out.put(" (").put_decimal(damage).put("/");
     if (player.shots_per_turn == 0 || energy <= 0) out.put("0");
     else out.put_decimal(player.shots_per_turn * damage * 100 / (energy * 100));
     out.put(")");
 }
 
-// The pattern of a name, the flavour that fills its "#", and whether the
-// combat bonuses and the armour are shown whatever their values.
-struct name_template {
-    const char* text = "";
+// What one name is made from: the object as the player knows it.
+struct naming {
+    const object_record* object;
+    const kind_info* kind;
+    const artifact_info* artifact; // null when none or outside the table
+    const ego_info* ego;
+    const char* random_name;       // null when none
+    uint32_t words[3];             // every flag, known or not
+    bool aware;
+    bool known;
+    bool show_flavour;
+    int flavour_kind;
+    // The pattern of the name: "%" the kind's name and "#" the flavour.
+    const char* pattern;
     const char* flavour = "";
-    bool show_weapon = false;
+    bool named_kind = false;  // an artifact named "$..." is its kind's name
+    bool show_weapon = false; // combat bonuses shown whatever their values
     bool show_armour = false;
+
+    bool has(object_flag flag) const { return has_object_flag(words, flag); }
 };
 
-// "%" stands for the kind's name and "#" for the flavour, each once.
-void put_template(text_cursor& out, const char* text, const char* kind_text, const char* flavour) {
+// The patterns of the flavoured classes: without the flavour, with it for an
+// aware kind, and with it alone for an unaware one.
+struct flavoured_pattern {
+    uint8_t tval;
+    const char* plain;
+    const char* aware;
+    const char* unaware;
+};
+constexpr flavoured_pattern flavoured_patterns[] = {
+    {40, "%のアミュレット", "%の#アミュレット", "#アミュレット"},
+    {45, "%の指輪", "%の#指輪", "#指輪"},
+    {55, "%のスタッフ", "%の#スタッフ", "#スタッフ"},
+    {65, "%のワンド", "%の#ワンド", "#ワンド"},
+    {66, "%のロッド", "%の#ロッド", "#ロッド"},
+    {70, "%の巻物", "\"#\"と書かれた%の巻物", "\"#\"と書かれた巻物"},
+    {75, "%の薬", "%の#薬", "#薬"},
+};
+
+const flavoured_pattern* flavoured_pattern_of(int tval) {
+    for (const flavoured_pattern& p : flavoured_patterns)
+        if (p.tval == tval) return &p;
+    return nullptr;
+}
+
+// The pattern and flavour by class; false for gold and classes without a
+// name, whose whole text is then written.
+bool choose_pattern(text_cursor& out, naming& n) {
+    const object_record* o = n.object;
+    n.pattern = kind_name(*n.kind);
+    if (const flavoured_pattern* p = flavoured_pattern_of(o->tval)) {
+        n.flavour = flavour_text_of_kind(n.flavour_kind);
+        // An amulet or ring that is an artifact, or whose kind makes one, goes by its kind's name.
+        const bool jewel = o->tval == 40 || o->tval == 45;
+        if (!(jewel && n.aware && (n.artifact || kind_has_flag(*n.kind, object_flag_named("INSTA_ART"))))) {
+            n.pattern = !n.show_flavour ? p->plain : n.aware ? p->aware : p->unaware;
+            if (o->tval == 45 && !n.kind->to_h && !n.kind->to_d && (o->to_h || o->to_d)) n.show_weapon = true;
+        }
+    } else {
+        switch (o->tval) {
+        case 1: case 2: case 3: case 5: case 7: case 39: case 77: case 80: break;
+        case 8: case 9: n.flavour = race_name(o->pval); break;
+        case 10:
+            n.flavour = race_name(o->pval);
+            n.pattern = "#%";
+            break;
+        case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: n.show_weapon = true; break;
+        case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: n.show_armour = true; break;
+        case 90: n.pattern = "生命の魔法書%"; break;
+        case 91: n.pattern = "仙術の魔法書%"; break;
+        case 100: out.put(n.pattern); return false;
+        default: out.put("(なし)"); return false;
+        }
+    }
+    if (n.known && n.artifact && artifact_name(*n.artifact)[0] == '$') {
+        n.pattern = artifact_name(*n.artifact) + 1;
+        n.named_kind = true;
+    }
+    if (n.pattern[0] == '&') n.pattern += n.pattern[1] ? 2 : 1;
+    return true;
+}
+
+// "%" stands for the kind's name and "#" for the flavour, each once; what
+// they stand for goes in as it is.
+void put_pattern(text_cursor& out, const naming& n) {
+    const char* const kind_text = kind_name(*n.kind);
     bool kind_done = false, flavour_done = false;
-    for (const char* p = text; *p && !out.full;) {
+    for (const char* p = n.pattern; *p && !out.full;) {
         if (*p == '%') {
             if (!kind_done) out.put(kind_text);
             kind_done = true;
             ++p;
         } else if (*p == '#') {
-            if (!flavour_done) out.put(flavour);
+            if (!flavour_done) out.put(n.flavour);
             flavour_done = true;
             ++p;
         } else {
@@ -416,17 +482,163 @@ void put_template(text_cursor& out, const char* text, const char* kind_text, con
     }
 }
 
-const char* choose_flavoured(bool show_flavour, bool aware, const char* plain, const char* both, const char* unaware) {
-    if (!show_flavour) return plain;
-    return aware ? both : unaware;
+// The marks and names before the pattern of a known object.
+void put_prefix(text_cursor& out, const naming& n) {
+    if (n.artifact) out.put("★");
+    else if (n.random_name) out.put("☆");
+    if (n.random_name) {
+        if (has_prefix(n.random_name, "of ")) out.put(n.random_name + 3).put("の");
+        else if (!has_prefix(n.random_name, "『") && !has_prefix(n.random_name, "'")) out.put(n.random_name);
+    } else if (n.artifact && !n.named_kind) {
+        if (!has_prefix(artifact_name(*n.artifact), "『")) out.put(artifact_name(*n.artifact));
+    } else if (n.ego) {
+        out.put(ego_name(*n.ego));
+    }
 }
 
-bool is_weapon_tval(int tval) { return tval >= 16 && tval <= 23; }
+// The names after the pattern of a known object.
+void put_suffix(text_cursor& out, const naming& n) {
+    const char* inscription = inscription_of(n.object);
+    const char* hash = inscription ? sjis_find_char(inscription, '#') : nullptr;
+    if (n.random_name) {
+        if (has_prefix(n.random_name, "『")) out.put(n.random_name);
+        else if (has_prefix(n.random_name, "'")) put_quoted_as_enclosed(out, n.random_name);
+    } else if (n.artifact) {
+        if (has_prefix(artifact_name(*n.artifact), "『")) out.put(artifact_name(*n.artifact));
+    } else if (const char* named = interned_string(n.object->ego_name)) {
+        out.put(named);
+    } else if (hash) {
+        out.put("『").put(hash + 1).put("』");
+    }
+}
+
+// Dice or multiplier, combat bonuses, the launcher estimate and armour.
+void put_combat(text_cursor& out, naming& n) {
+    const object_record* o = n.object;
+    if (n.has(object_flag_named("SHOW_MODS")) || (o->to_h && o->to_d)) n.show_weapon = true;
+    if (o->ac) n.show_armour = true;
+    if (o->tval >= 16 && o->tval <= 23) {
+        if (o->tval == 19) {
+            const int might = n.has(object_flag_named("XTRA_MIGHT")) ? 1 : 0;
+            out.put(" (x").put_decimal(launcher_multiplier(o->sval) + might).put(")");
+        } else {
+            out.put(" (").put_unsigned(o->dice).put("d").put_unsigned(o->sides).put(")");
+        }
+    }
+    if (n.known) {
+        if (n.show_weapon) out.put(" (").put_signed(o->to_h).put(",").put_signed(o->to_d).put(")");
+        else if (o->to_h) out.put(" (").put_signed(o->to_h).put(")");
+        else if (o->to_d) out.put(" (").put_signed(o->to_d).put(")");
+    }
+    put_launcher_estimate(out, o, n.known);
+    if (n.known) {
+        if (n.show_armour) out.put(" [").put_decimal(o->ac).put(",").put_signed(o->to_a).put("]");
+        else if (o->to_a) out.put(" [").put_signed(o->to_a).put("]");
+    } else if (n.show_armour) {
+        out.put(" [").put_decimal(o->ac).put("]");
+    }
+}
+
+// Charges, recharging, the pval with its word, and a light's fuel, of a
+// known object.
+void put_charges_and_powers(text_cursor& out, const naming& n) {
+    const object_record* o = n.object;
+    if (o->tval == 55 || o->tval == 65) {
+        out.put(" (");
+        if (o->tval == 55 && o->number >= 2) out.put_unsigned(o->number).put("x ");
+        out.put_decimal(o->pval).put("回分)");
+    } else if (o->tval == 66 && o->timeout) {
+        if (o->number >= 2) {
+            // The rods of a stack recharge one after another, each taking the kind's pval.
+            const int64_t each = n.kind->pval > 0 ? n.kind->pval : 1;
+            int64_t charging = (static_cast<int64_t>(o->timeout) + each - 1) / each;
+            if (charging > o->number) charging = o->number;
+            out.put(" (").put_decimal(charging).put("本 充填中)");
+        } else {
+            out.put("(充填中)");
+        }
+    }
+
+    constexpr object_flag pval_flags[] = {
+        object_flag_named("STR"),           object_flag_named("INT"),     object_flag_named("WIS"),
+        object_flag_named("DEX"),           object_flag_named("CON"),     object_flag_named("CHR"),
+        object_flag_named("MAGIC_MASTERY"), object_flag_named("STEALTH"), object_flag_named("SEARCH"),
+        object_flag_named("INFRA"),         object_flag_named("TUNNEL"),  object_flag_named("SPEED"),
+        object_flag_named("BLOWS"),
+    };
+    struct pval_word {
+        object_flag flag;
+        const char* text;
+    };
+    constexpr pval_word pval_words[] = {
+        {object_flag_named("SPEED"), "加速"},   {object_flag_named("BLOWS"), "攻撃"},
+        {object_flag_named("STEALTH"), "隠密"}, {object_flag_named("SEARCH"), "探索"},
+        {object_flag_named("INFRA"), "赤外線視力"},
+    };
+    bool has_pval_flag = false;
+    for (object_flag f : pval_flags) has_pval_flag = has_pval_flag || n.has(f);
+    if (has_pval_flag) {
+        out.put(" (").put_signed(o->pval);
+        if (!n.has(object_flag_named("HIDE_TYPE"))) {
+            for (const pval_word& w : pval_words) {
+                if (n.has(w.flag)) {
+                    out.put(w.text);
+                    break;
+                }
+            }
+        }
+        out.put(")");
+    }
+
+    if (o->tval == 39 && (o->sval == 0 || o->sval == 1)) out.put("(").put_decimal(o->xtra3).put("ターンの寿命)");
+    if (o->timeout && o->tval != 66) out.put("(充填中)");
+}
 
 // Work room for the whole text before it is cut to its buffer.
 constexpr int scratch_size = 1024;
-// The ability text and inscription in braces are kept within this.
+// The ability text with the inscription is kept within this.
 constexpr int ability_text_limit = 170;
+
+// The note, discount, ability text and inscription, in braces.
+void put_braces(text_cursor& out, const naming& n) {
+    const object_record* o = n.object;
+    char ability_text[ability_text_limit + 1];
+    text_cursor abilities(ability_text, ability_text + sizeof ability_text);
+    const char* inscription = inscription_of(o);
+    if ((abbrev_extra || abbrev_all) && (o->ident & ident_full) && (!inscription || !sjis_find_char(inscription, '%')))
+        put_ability_abbreviation(abilities, o, true, abbrev_all != 0, false);
+    if (inscription) {
+        if (abilities.at != ability_text) abilities.put(", ");
+        char expanded[scratch_size];
+        expand_inscription(expanded, sizeof expanded, o);
+        abilities.put(expanded);
+    }
+
+    char note_text[64];
+    text_cursor note(note_text, note_text + sizeof note_text);
+    const bool sensed = o->ident & ident_sensed;
+    if (o->feeling && o->feeling < feeling_count) {
+        note.put(feeling_words[o->feeling]);
+    } else if ((o->ident & ident_cursed) && (n.known || sensed)) {
+        note.put("呪われている");
+    } else if ((o->tval == 45 || o->tval == 40 || o->tval == 39 || o->tval == 8) && n.aware && !n.known && !sensed) {
+        note.put("未鑑定");
+    } else if (!n.known && (o->ident & ident_empty)) {
+        note.put("空");
+    } else if (!n.aware && n.kind->tried) {
+        note.put("未判明");
+    }
+    if (o->discount && (ability_text[0] == '\0' || (o->ident & ident_store_item))) {
+        if (note_text[0]) note.put(", ");
+        note.put_unsigned(o->discount).put("%引き");
+    }
+
+    if (note_text[0] || ability_text[0]) {
+        out.put(" {").put(note_text);
+        if (note_text[0] && ability_text[0]) out.put(", ");
+        out.put(ability_text).put("}");
+    }
+}
 
 void write_name(text_cursor& out, const object_record* object, int mode) {
     const kind_info* kind = object ? kind_entry(object->kind) : nullptr;
@@ -434,291 +646,47 @@ void write_name(text_cursor& out, const object_record* object, int mode) {
         out.put("(なし)");
         return;
     }
-
-    bool aware = kind->aware != 0;
-    bool known = object_is_known(object);
-    bool show_flavour = !(aware && ((mode & describe_no_flavour) || plain_descriptions));
+    naming n{};
+    n.object = object;
+    n.kind = kind;
+    n.artifact = artifact_entry(object->name1);
+    n.ego = ego_entry(object->name2);
+    n.random_name = interned_string(object->random_name);
+    n.aware = kind->aware != 0;
+    n.known = object_is_known(object);
+    n.show_flavour = !(n.aware && ((mode & describe_no_flavour) || plain_descriptions));
     if ((mode & describe_as_known) || (object->ident & ident_store_item)) {
-        show_flavour = false;
-        aware = true;
-        known = true;
+        n.show_flavour = false;
+        n.aware = true;
+        n.known = true;
     }
-    int flavour_kind = kind->flavour;
+    n.flavour_kind = kind->flavour;
     if (mode & describe_unaware_form) {
-        aware = false;
-        known = false;
-        show_flavour = true;
-        flavour_kind = object->kind;
+        n.aware = false;
+        n.known = false;
+        n.show_flavour = true;
+        n.flavour_kind = object->kind;
     }
+    collect_object_flags(object, &n.words[0], &n.words[1], &n.words[2]);
 
-    uint32_t words[3];
-    collect_object_flags(object, &words[0], &words[1], &words[2]);
-
-    const char* const kind_text = kind_name(*kind);
-    const artifact_info* artifact = artifact_entry(object->name1);
-    const ego_info* ego = ego_entry(object->name2);
-    name_template t;
-    t.text = kind_text;
-    switch (object->tval) {
-    case 1: case 2: case 3: case 5: case 7: case 39: case 77: case 80: break;
-    case 8: case 9: t.flavour = race_name(object->pval); break;
-    case 10:
-        t.flavour = race_name(object->pval);
-        t.text = "#%";
-        break;
-    case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: t.show_weapon = true; break;
-    case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: t.show_armour = true; break;
-    case 40:
-    case 45: {
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        const bool ring = object->tval == 45;
-        if (aware && (artifact || kind_has_flag(*kind, object_flag_named("INSTA_ART")))) break;
-        t.text = ring ? choose_flavoured(show_flavour, aware, "%の指輪", "%の#指輪", "#指輪")
-                      : choose_flavoured(show_flavour, aware, "%のアミュレット", "%の#アミュレット", "#アミュレット");
-        if (ring && !kind->to_h && !kind->to_d && (object->to_h || object->to_d)) t.show_weapon = true;
-        break;
-    }
-    case 55:
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        t.text = choose_flavoured(show_flavour, aware, "%のスタッフ", "%の#スタッフ", "#スタッフ");
-        break;
-    case 65:
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        t.text = choose_flavoured(show_flavour, aware, "%のワンド", "%の#ワンド", "#ワンド");
-        break;
-    case 66:
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        t.text = choose_flavoured(show_flavour, aware, "%のロッド", "%の#ロッド", "#ロッド");
-        break;
-    case 70:
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        t.text = choose_flavoured(show_flavour, aware, "%の巻物", "\"#\"と書かれた%の巻物", "\"#\"と書かれた巻物");
-        break;
-    case 75:
-        t.flavour = flavour_text_of_kind(flavour_kind);
-        t.text = choose_flavoured(show_flavour, aware, "%の薬", "%の#薬", "#薬");
-        break;
-    case 90: t.text = "生命の魔法書%"; break;
-    case 91: t.text = "仙術の魔法書%"; break;
-    case 100: out.put(kind_text); return;
-    default: out.put("(なし)"); return;
-    }
-
-    // An artifact named "$..." is a kind of its own: its name is the template.
-    bool named_kind = false;
-    if (known && artifact && artifact_name(*artifact)[0] == '$') {
-        t.text = artifact_name(*artifact) + 1;
-        named_kind = true;
-    }
-    if (t.text[0] == '&') t.text += t.text[1] ? 2 : 1;
-
+    if (!choose_pattern(out, n)) return;
     if (!(mode & describe_no_quantity) && object->number >= 2) {
         put_count_with_counter_word(out, object);
         out.put("の ");
     }
-
-    const char* const random_name = interned_string(object->random_name);
-    if (known) {
-        if (artifact) out.put("★");
-        else if (random_name) out.put("☆");
-        if (random_name) {
-            if (has_prefix(random_name, "of ")) {
-                out.put(random_name + 3);
-                out.put("の");
-            } else if (!has_prefix(random_name, "『") && !has_prefix(random_name, "'")) {
-                out.put(random_name);
-            }
-        } else if (artifact && !named_kind) {
-            if (!has_prefix(artifact_name(*artifact), "『")) out.put(artifact_name(*artifact));
-        } else if (ego) {
-            out.put(ego_name(*ego));
-        }
-    }
-
-    put_template(out, t.text, kind_text, t.flavour);
-
-    if (known) {
-        const char* inscription = inscription_of(object);
-        const char* hash = inscription ? sjis_find_char(inscription, '#') : nullptr;
-        if (random_name) {
-            if (has_prefix(random_name, "『")) out.put(random_name);
-            else if (has_prefix(random_name, "'")) put_quoted_as_enclosed(out, random_name);
-        } else if (artifact) {
-            if (has_prefix(artifact_name(*artifact), "『")) out.put(artifact_name(*artifact));
-        } else if (const char* named = interned_string(object->ego_name)) {
-            out.put(named);
-        } else if (hash) {
-            out.put("『");
-            out.put(hash + 1);
-            out.put("』");
-        }
-    }
+    if (n.known) put_prefix(out, n);
+    put_pattern(out, n);
+    if (n.known) put_suffix(out, n);
     if (mode & describe_name_only) return;
 
-    if (object->tval == 7 && known) put_chest_state(out, object->pval);
-
-    if (has_object_flag(words, object_flag_named("SHOW_MODS")) || (object->to_h && object->to_d))
-        t.show_weapon = true;
-    if (object->ac) t.show_armour = true;
-
-    if (is_weapon_tval(object->tval)) {
-        if (object->tval == 19) {
-            out.put(" (x");
-            out.put_decimal(launcher_multiplier(object->sval) +
-                            (has_object_flag(words, object_flag_named("XTRA_MIGHT")) ? 1 : 0));
-            out.put(")");
-        } else {
-            out.put(" (");
-            out.put_unsigned(object->dice);
-            out.put("d");
-            out.put_unsigned(object->sides);
-            out.put(")");
-        }
-    }
-    if (known) {
-        if (t.show_weapon) {
-            out.put(" (");
-            out.put_signed(object->to_h);
-            out.put(",");
-            out.put_signed(object->to_d);
-            out.put(")");
-        } else if (object->to_h) {
-            out.put(" (");
-            out.put_signed(object->to_h);
-            out.put(")");
-        } else if (object->to_d) {
-            out.put(" (");
-            out.put_signed(object->to_d);
-            out.put(")");
-        }
-    }
-
-    put_launcher_estimate(out, object, known);
-
-    if (known) {
-        if (t.show_armour) {
-            out.put(" [");
-            out.put_decimal(object->ac);
-            out.put(",");
-            out.put_signed(object->to_a);
-            out.put("]");
-        } else if (object->to_a) {
-            out.put(" [");
-            out.put_signed(object->to_a);
-            out.put("]");
-        }
-    } else if (t.show_armour) {
-        out.put(" [");
-        out.put_decimal(object->ac);
-        out.put("]");
-    }
+    if (object->tval == 7 && n.known) put_chest_state(out, object->pval);
+    put_combat(out, n);
     if (mode & describe_name_and_bonuses) return;
 
-    if (known) {
-        if (object->tval == 55 || object->tval == 65) {
-            out.put(" (");
-            if (object->tval == 55 && object->number >= 2) {
-                out.put_unsigned(object->number);
-                out.put("x ");
-            }
-            out.put_decimal(object->pval);
-            out.put("回分)");
-        } else if (object->tval == 66 && object->timeout) {
-            if (object->number >= 2) {
-                // Rods of a stack recharge in turn; each needs the kind's pval.
-                const int64_t each = kind->pval > 0 ? kind->pval : 1;
-                int64_t charging = (static_cast<int64_t>(object->timeout) + each - 1) / each;
-                if (charging > object->number) charging = object->number;
-                out.put(" (");
-                out.put_decimal(charging);
-                out.put("本 充填中)");
-            } else {
-                out.put("(充填中)");
-            }
-        }
-
-        constexpr object_flag pval_flags[] = {
-            object_flag_named("STR"),     object_flag_named("INT"),    object_flag_named("WIS"),
-            object_flag_named("DEX"),     object_flag_named("CON"),    object_flag_named("CHR"),
-            object_flag_named("MAGIC_MASTERY"), object_flag_named("STEALTH"), object_flag_named("SEARCH"),
-            object_flag_named("INFRA"),   object_flag_named("TUNNEL"), object_flag_named("SPEED"),
-            object_flag_named("BLOWS"),
-        };
-        bool has_pval_flag = false;
-        for (object_flag f : pval_flags) has_pval_flag = has_pval_flag || has_object_flag(words, f);
-        if (has_pval_flag) {
-            out.put(" (");
-            out.put_signed(object->pval);
-            if (!has_object_flag(words, object_flag_named("HIDE_TYPE"))) {
-                struct pval_word {
-                    object_flag flag;
-                    const char* text;
-                };
-                constexpr pval_word pval_words[] = {
-                    {object_flag_named("SPEED"), "加速"},   {object_flag_named("BLOWS"), "攻撃"},
-                    {object_flag_named("STEALTH"), "隠密"}, {object_flag_named("SEARCH"), "探索"},
-                    {object_flag_named("INFRA"), "赤外線視力"},
-                };
-                for (const pval_word& w : pval_words) {
-                    if (has_object_flag(words, w.flag)) {
-                        out.put(w.text);
-                        break;
-                    }
-                }
-            }
-            out.put(")");
-        }
-
-        if (object->tval == 39 && (object->sval == 0 || object->sval == 1)) {
-            out.put("(");
-            out.put_decimal(object->xtra3);
-            out.put("ターンの寿命)");
-        }
-        if (object->timeout && object->tval != 66) out.put("(充填中)");
-    }
+    if (n.known) put_charges_and_powers(out, n);
     if (mode & describe_no_inscription) return;
 
-    char ability_text[ability_text_limit + 1];
-    text_cursor abilities(ability_text, ability_text + sizeof ability_text);
-    const char* inscription = inscription_of(object);
-    if ((abbrev_extra || abbrev_all) && (object->ident & ident_full) &&
-        (!inscription || !sjis_find_char(inscription, '%')))
-        put_ability_abbreviation(abilities, object, true, abbrev_all != 0, false);
-    if (inscription) {
-        if (abilities.at != ability_text) abilities.put(", ");
-        char expanded[scratch_size];
-        expand_inscription(expanded, sizeof expanded, object);
-        abilities.put(expanded);
-    }
-
-    char note_text[64];
-    text_cursor note(note_text, note_text + sizeof note_text);
-    if (object->feeling && object->feeling < feeling_count) {
-        note.put(feeling_words[object->feeling]);
-    } else if ((object->ident & ident_cursed) && (known || (object->ident & ident_sensed))) {
-        note.put("呪われている");
-    } else if ((object->tval == 45 || object->tval == 40 || object->tval == 39 || object->tval == 8) && aware &&
-               !known && !(object->ident & ident_sensed)) {
-        note.put("未鑑定");
-    } else if (!known && (object->ident & ident_empty)) {
-        note.put("空");
-    } else if (!aware && kind->tried) {
-        note.put("未判明");
-    }
-
-    if (object->discount && (ability_text[0] == '\0' || (object->ident & ident_store_item))) {
-        if (note_text[0]) note.put(", ");
-        note.put_unsigned(object->discount);
-        note.put("%引き");
-    }
-
-    if (note_text[0] || ability_text[0]) {
-        out.put(" {");
-        out.put(note_text);
-        if (note_text[0] && ability_text[0]) out.put(", ");
-        out.put(ability_text);
-        out.put("}");
-    }
+    put_braces(out, n);
 }
 
 }  // namespace
@@ -736,6 +704,7 @@ void describe_object(char* buffer, const object_record* object, int mode) {
 }
 
 char* append_count_with_counter_word(char* at, char* end, const object_record* object) {
+    if (at >= end) return at;
     text_cursor out(at, end);
     put_count_with_counter_word(out, object);
     return out.at;
@@ -743,12 +712,14 @@ char* append_count_with_counter_word(char* at, char* end, const object_record* o
 
 char* append_flag_abbreviations(const flag_abbreviation_group& group, const uint32_t words[3], bool kanji, char* at,
                                 char* end) {
+    if (at >= end) return at;
     text_cursor out(at, end);
     put_flag_abbreviations(out, group, words, kanji);
     return out.at;
 }
 
 char* ability_abbreviation(char* at, char* end, const object_record* object, bool kanji, bool all, bool marks) {
+    if (at >= end) return at;
     text_cursor out(at, end);
     put_ability_abbreviation(out, object, kanji, all, marks);
     return out.at;
