@@ -1,6 +1,6 @@
 // The ability flags of objects: each named flag by its word and bit, and the
 // gathering of an object's three flag words from its kind, artifact, ego and
-// its own extra words.
+// its own extra words, all of them or only those the player knows.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -44,3 +44,10 @@ constexpr bool kind_has_flag(const kind_info& kind, object_flag flag) {
 // artifact's in their place), the ego's and the object's extra words ORed in.
 // An index outside its table adds nothing.
 void collect_object_flags(const object_record* object, uint32_t* word1, uint32_t* word2, uint32_t* word3);
+
+// The flags the player knows: CURSED once the curse is known; nothing more
+// for an unaware kind; the kind's words once aware; the ego's words and the
+// stat flags among the extra words once known; with full knowledge the
+// artifact's words in place of the kind's, and every extra word. Indices
+// outside their tables add nothing.
+void collect_known_object_flags(const object_record* object, uint32_t* word1, uint32_t* word2, uint32_t* word3);
