@@ -25,7 +25,7 @@
 namespace {
 
 // The flag of that name in words 1..3 of a kind, artifact or ego.
-void give_flags(uint32_t* words[3], std::initializer_list<const char*> names) {
+void give_flags(uint32_t* words[3], const std::vector<const char*>& names) {
     for (const char* name : names) {
         const flag_position at = find_flag_name(object_flag_names, name);
         ASSERT_TRUE(at.row >= 0 && at.row < 3) << name;
@@ -64,7 +64,7 @@ struct FullDescription : ::testing::Test {
         return offset;
     }
     // An aware kind with its name, flags and descriptive text (none when null).
-    int add_kind(int tval, int sval, const char* name, std::initializer_list<const char*> flags = {},
+    int add_kind(int tval, int sval, const char* name, const std::vector<const char*>& flags = {},
                  const char* text = nullptr) {
         const int k = tables.add_kind(tval, sval);
         kind_info& kind = tables.kinds[k];
@@ -76,7 +76,7 @@ struct FullDescription : ::testing::Test {
         give_flags(words, flags);
         return k;
     }
-    int add_artifact(int tval, int sval, const char* name, std::initializer_list<const char*> flags,
+    int add_artifact(int tval, int sval, const char* name, const std::vector<const char*>& flags,
                      const char* text) {
         const int a = tables.add_artifact(1000);
         artifact_info& artifact = tables.artifacts[a];
@@ -133,6 +133,12 @@ struct FullDescription : ::testing::Test {
 };
 
 using text_rows = std::vector<std::string>;
+
+// Twenty-four powers, one line each, in the order they are shown.
+const std::vector<const char*> many_powers = {
+    "STR",        "INT",        "WIS",        "DEX",        "CON",        "CHR",      "MAGIC_MASTERY", "STEALTH",
+    "SEARCH",     "INFRA",      "TUNNEL",     "SPEED",      "BLOWS",      "BRAND_ACID", "BRAND_ELEC",  "BRAND_FIRE",
+    "BRAND_COLD", "BRAND_POIS", "SUST_STR",   "SUST_INT",   "SUST_WIS",   "SUST_DEX", "SUST_CON",      "SUST_CHR"};
 
 // A fixed artifact light on a 24-row screen: its name, its text wrapped at
 // 62 columns, its activation and its abilities, over a screen blanked from
@@ -225,10 +231,7 @@ TEST_F(FullDescription, TorchTellsOfItsFuel) {
 // "-- 続く --" stands on row 22 and the next page starts again on row 2, the
 // rows below it blanked.
 TEST_F(FullDescription, LongDescriptionsGoPageByPage) {
-    const int ring = add_kind(45, 1, "万能",
-                              {"STR", "INT", "WIS", "DEX", "CON", "CHR", "MAGIC_MASTERY", "STEALTH", "SEARCH", "INFRA",
-                               "TUNNEL", "SPEED", "BLOWS", "BRAND_ACID", "BRAND_ELEC", "BRAND_FIRE", "BRAND_COLD",
-                               "BRAND_POIS", "SUST_STR", "SUST_INT", "SUST_WIS", "SUST_DEX", "SUST_CON", "SUST_CHR"});
+    const int ring = add_kind(45, 1, "万能", many_powers);
     object_record o = object_of(ring);
     o.pval = 2;
     bool shown;
@@ -273,10 +276,7 @@ TEST_F(FullDescription, LongDescriptionsGoPageByPage) {
 
 // Twenty lines fill the page without a more-prompt; the twenty-first makes one.
 TEST_F(FullDescription, TwentyLinesFitOnePage) {
-    const int full = add_kind(45, 2, "万能",
-                              {"STR", "INT", "WIS", "DEX", "CON", "CHR", "MAGIC_MASTERY", "STEALTH", "SEARCH", "INFRA",
-                               "TUNNEL", "SPEED", "BLOWS", "BRAND_ACID", "BRAND_ELEC", "BRAND_FIRE", "BRAND_COLD",
-                               "BRAND_POIS", "SUST_STR", "SUST_INT"});
+    const int full = add_kind(45, 2, "万能", std::vector<const char*>(many_powers.begin(), many_powers.begin() + 20));
     bool shown;
     std::vector<std::string> screens = show(object_of(full), true, &shown);
     ASSERT_EQ(screens.size(), 1u);
@@ -337,7 +337,7 @@ TEST_F(FullDescription, AbilityLinesInTheirOrder) {
         const int k = add_kind(c.tval, c.sval, "品");
         kind_info& kind = tables.kinds[k];
         uint32_t* words[3] = {&kind.flags1, &kind.flags2, &kind.flags3};
-        for (const char* flag : c.kind_flags) give_flags(words, {flag});
+        give_flags(words, c.kind_flags);
         object_record o = object_of(k);
         o.ident |= c.ident;
         EXPECT_EQ(lines_of(o), c.lines) << c.what;
