@@ -2,6 +2,38 @@
 // terminal's general hook.
 #pragma once
 
+// Sound numbers of the sound configuration's events, as the game requests
+// them.
+enum : int {
+    sound_eat = 16,
+    sound_recover = 52,
+    sound_blind = 53,
+    sound_confused = 54,
+    sound_poisoned = 55,
+    sound_afraid = 56,
+    sound_paralyzed = 57,
+    sound_drugged = 58,
+    sound_speed = 59,
+    sound_slow = 60,
+    sound_shield = 61,
+    sound_blessed = 62,
+    sound_hero = 63,
+    sound_prot_evil = 65,
+    sound_invuln = 66,
+    sound_see_invis = 67,
+    sound_infrared = 68,
+    sound_res_acid = 69,
+    sound_res_elec = 70,
+    sound_res_fire = 71,
+    sound_res_cold = 72,
+    sound_res_pois = 73,
+    sound_stun = 74,
+    sound_cut = 75,
+    sound_hungry = 127,
+    sound_notice = 128,
+    sound_drain_stat = 148,
+};
+
 // Refreshes, rings the bell when ring_bell is on and discards pending keys.
 void error_bell();
 // Sound request through the current terminal when sound is active: the hook's

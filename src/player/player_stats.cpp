@@ -1,6 +1,8 @@
 #include "player/player_stats.h"
 
+#include "foundation/message.h"
 #include "foundation/random.h"
+#include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 
@@ -57,5 +59,15 @@ bool lower_stat_value(int stat, int amount, bool permanent) {
     if (new_cur == cur) return false;
     player.stat_cur[stat] = static_cast<int16_t>(new_cur);
     player.update_flags |= update_bonuses;
+    return true;
+}
+
+bool restore_stat_with_message(int stat) {
+    if (stat < 0 || stat >= stat_count) return false;
+    if (player.stat_cur[stat] == player.stat_max[stat]) return false;
+    player.stat_cur[stat] = player.stat_max[stat];
+    player.update_flags |= update_bonuses;
+    show_message_fmt("元通りに%sなった気がする。", stat_gain_words[stat]);
+    play_sound(sound_recover);
     return true;
 }

@@ -10,3 +10,7 @@ extern const char* const stat_loss_words[6];
 // (17 for an amount above 20); sustains are the caller's to test. Sets
 // update_bonuses and returns true when a value changed.
 bool lower_stat_value(int stat, int amount, bool permanent);
+
+// The current value back to the maximum, with "元通りに%sなった気がする。";
+// false when it was there already.
+bool restore_stat_with_message(int stat);

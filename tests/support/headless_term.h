@@ -54,6 +54,9 @@ struct headless_window {
     int starve_limit = 100;
     int starved_waits = 0;       // in a row, since the last scripted key
     int starved_waits_total = 0;
+    // Each wait for a key first records the screen as headless_screen gives it,
+    // so that a test sees what the player saw before each key.
+    std::vector<std::string> screens_at_waits;
 
     int bell_count = 0;
     std::vector<int> sounds, music, delays; // values of hook_sound, hook_music, hook_delay

@@ -1,0 +1,3 @@
+#include "effects/element_damage.h"
+
+bool give_bolts_fire_brand() { return true; }

@@ -1,0 +1,3 @@
+#include "game/activation_command.h"
+
+void apply_random_aura_effect(int) {}

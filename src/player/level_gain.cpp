@@ -1,0 +1,3 @@
+#include "player/level_gain.h"
+
+void check_player_level() {}
