@@ -6,6 +6,7 @@
 
 char** pickup_rule_texts = nullptr;
 int32_t pickup_rule_count = 0;
+autopick_rule* pickup_rules = nullptr;
 
 namespace {
 int32_t pickup_rule_room = 0;
@@ -30,3 +31,5 @@ void clear_pickup_rules() {
     for (int32_t i = 0; i < pickup_rule_count; ++i) free_string(pickup_rule_texts[i]);
     pickup_rule_count = 0;
 }
+
+int find_pickup_rule(const object_record*) { return -1; }

@@ -13,3 +13,22 @@ extern int32_t pickup_rule_count;
 int add_pickup_rule_line(const char* line);
 // Releases every rule.
 void clear_pickup_rules();
+
+// Action bits of a rule.
+constexpr uint8_t pickup_action_pick_up = 0x01;
+constexpr uint8_t pickup_action_destroy = 0x02;
+constexpr uint8_t pickup_action_show_on_map = 0x04;
+constexpr uint8_t pickup_action_leave = 0x08;
+constexpr uint8_t pickup_action_ask = 0x20;
+
+// A parsed rule, as far as the map's rule display reads it; null until the
+// rules are parsed.
+struct autopick_rule {
+    uint8_t action;
+};
+extern autopick_rule* pickup_rules;
+
+struct object_record;
+// Index of the first rule the object matches, -1 when none. No rule is
+// parsed yet, so none matches.
+int find_pickup_rule(const object_record* object);

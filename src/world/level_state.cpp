@@ -11,3 +11,7 @@ int16_t player_col = 0;
 uint8_t level_ready = 0;
 int16_t panel_top_row = 0;
 int16_t panel_left_column = 0;
+int16_t panel_bottom_row = -1;
+int16_t panel_right_column = -1;
+int16_t panel_row_shift = 0;
+int16_t panel_column_shift = 0;

@@ -22,9 +22,15 @@ extern int16_t player_col;
 // A level exists and may be drawn; clear while one is being made.
 extern uint8_t level_ready;
 
-// The first map row and column the map panel shows.
+// The map panel: the first and last map row and column the main terminal
+// shows, and the shifts from map to screen (screen row = map row -
+// panel_row_shift; panel_column_shift is panel_left_column - 13).
 extern int16_t panel_top_row;
 extern int16_t panel_left_column;
+extern int16_t panel_bottom_row;
+extern int16_t panel_right_column;
+extern int16_t panel_row_shift;
+extern int16_t panel_column_shift;
 
 // Whether a grid lies inside the level in use. Border walls keep the scans
 // inside on levels that have them; this keeps them inside on any other.
