@@ -19,10 +19,11 @@ int half_step(int size) { return size / 2 > 0 ? size / 2 : 1; }
 
 }  // namespace
 
-int panel_row_count() { return current_term ? current_term->height - 2 : 0; }
+// A terminal with no room for the map shows none of it.
+int panel_row_count() { return current_term && current_term->height > 2 ? current_term->height - 2 : 0; }
 
 int panel_column_count() {
-    if (!current_term) return 0;
+    if (!current_term || current_term->width <= 14) return 0;
     const int wid = current_term->width - 14;
     return big_tile_mode ? wid / 2 : wid;
 }

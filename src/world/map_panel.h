@@ -6,7 +6,8 @@
 
 // Map rows and columns the current terminal shows: its height less the top
 // and bottom rows, its width less the side panel's 13 columns and one,
-// halved in big-tile mode (each map column takes two cells).
+// halved in big-tile mode (each map column takes two cells); 0 when there is
+// no room.
 int panel_row_count();
 int panel_column_count();
 

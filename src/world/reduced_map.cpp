@@ -54,8 +54,9 @@ void draw_reduced_map(int* cy, int* cx) {
     if (hgt < 1 || wid < 1 || level_height <= 0 || level_width <= 0) return;
 
     // Every feature shows its standard glyph: lit and dark floor look alike.
-    const uint8_t special_lite = view_special_lite, granite_lite = view_granite_lite;
-    view_special_lite = view_granite_lite = 0;
+    // new_ascii_graphics would bring the light levels back, so it is off too.
+    const uint8_t special_lite = view_special_lite, granite_lite = view_granite_lite, new_ascii = new_ascii_graphics;
+    view_special_lite = view_granite_lite = new_ascii_graphics = 0;
 
     const int ry = (level_height + hgt - 1) / hgt, rx = (level_width + wid - 1) / wid;
     for (int j = 0; j < height; ++j) {
@@ -116,6 +117,7 @@ void draw_reduced_map(int* cy, int* cx) {
 
     view_special_lite = special_lite;
     view_granite_lite = granite_lite;
+    new_ascii_graphics = new_ascii;
 
     *cy = player_row / ry + 1;
     *cx = big_tile_mode ? (player_col / rx) * 2 + 2 : player_col / rx + 1;

@@ -9,6 +9,7 @@
 #include "foundation/message.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
+#include "player/pending_work.h"
 #include "player/subwindows.h"
 #include "support/fixture_glyphs.h"
 #include "support/headless_term.h"
