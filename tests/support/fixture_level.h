@@ -137,7 +137,8 @@ inline std::string fixture_mask(uint16_t bits) {
 }
 
 // Rows joined by newlines, to compare with fixture_picture.
-inline std::string fixture_text(std::initializer_list<std::string_view> rows) {
+template <class Rows>
+std::string fixture_text(const Rows& rows) {
     std::string text;
     bool first = true;
     for (std::string_view row : rows) {
@@ -146,4 +147,7 @@ inline std::string fixture_text(std::initializer_list<std::string_view> rows) {
         first = false;
     }
     return text;
+}
+inline std::string fixture_text(std::initializer_list<std::string_view> rows) {
+    return fixture_text<std::initializer_list<std::string_view>>(rows);
 }

@@ -1,6 +1,6 @@
-// Opens the game windows on a display and draws a fixture level on the main
-// window through the map drawer: a lit room with the player, an object and
-// a monster, a dark corridor, a dark room remembered from before. Saves the
+// Opens the game windows on a display and draws the map tests' scene on the
+// main window through the map drawer: a lit room with the player, an object
+// and a monster, a dark corridor, a dark room remembered from before. Saves the
 // window as a PNG file (to look at by hand) and checks its cells: the map
 // shows the expected glyphs in the expected colours, and every glyph cell
 // holds the very pixels the window's font draws for that character in that
@@ -13,22 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "data/info_records.h"
-#include "data/maxima.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/window_settings.h"
-#include "monsters/monster_record.h"
-#include "objects/object_record.h"
 #include "platform/events.h"
 #include "platform/image_file.h"
 #include "platform/program_path.h"
 #include "platform/surface.h"
-#include "player/player_record.h"
 #include "reference_text.h"
-#include "support/fixture_glyphs.h"
-#include "support/fixture_level.h"
-#include "support/fixture_objects.h"
+#include "support/fixture_map_scene.h"
 #include "world/field_of_view.h"
 #include "world/level_state.h"
 #include "world/light_areas.h"
@@ -37,32 +30,6 @@
 
 namespace {
 
-const std::vector<std::string> level = {
-    "###########################",
-    "#,,,,,,,,,,#######........#",
-    "#,,O,,,,,,,#######........#",
-    "#,,,,&,,,,,'.....+..a.....#",
-    "#,,,,,,,M,,#######...>....#",
-    "###########################",
-};
-
-// What the map area must show, and in which colours (dwsorgbuDWvyRGBU).
-const char* const expected_text[] = {
-    "############     ##########",
-    "#..........#     #........#",
-    "#..|.......#     #........#",
-    "#....@.....'     +........#",
-    "#.......o..#     #...>....#",
-    "############     ##########",
-};
-const char* const expected_colours[] = {
-    "wwwwwwwwwwww     ssssssssss",
-    "wwwwwwwwwwww     ssssssssss",
-    "wwwWyyywwwww     ssssssssss",
-    "wwwwywywwwwu     rsssssssss",
-    "wwwwyyywgwww     ssssssssss",
-    "wwwwwwwwwwww     ssssssssss",
-};
 constexpr char colour_letters[] = "dwsorgbuDWvyRGBU";
 constexpr int map_column = 13; // the map's first screen column, below the message row
 
@@ -71,38 +38,6 @@ int failures = 0;
 void fail(const std::string& what, int x, int y) {
     std::fprintf(stderr, "qv_map_smoke: %s at cell (%d, %d)\n", what.c_str(), x, y);
     failures++;
-}
-
-// The fixture level as the game would hold it: glyphs, an object, a visible
-// monster, the player's light, the remembered room.
-void make_level(fixture_glyph_tables& glyphs, std::vector<object_record>& objects,
-                std::vector<monster_record>& monsters) {
-    install_fixture_glyphs(glyphs);
-    objects.assign(8, object_record{});
-    object_list = objects.data();
-    object_list_capacity = uint16_t(objects.size());
-    monsters.assign(8, monster_record{});
-    monster_list = monsters.data();
-    monster_list_capacity = uint16_t(monsters.size());
-
-    draw_fixture_level(level);
-    const fixture_position door = fixture_grid('\'');
-    cave_rows[door.row][door.col].cell_info |= grid_glowing;
-    for (int y = 0; y < level_height; ++y)
-        for (int x = 17; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_memorised;
-    objects[1].kind = 1;
-    push_on_fixture_pile(1, fixture_grid('O'));
-    objects[2].kind = 3; // never seen: not drawn
-    push_on_fixture_pile(2, fixture_grid('a'));
-    const fixture_position m = fixture_grid('M');
-    monsters[1].race = 1;
-    monsters[1].row = uint8_t(m.row);
-    monsters[1].column = uint8_t(m.col);
-    monsters[1].visible = 1;
-    cave_rows[m.row][m.col].cell_monster = 1;
-    monster_high_water = 2;
-    player.light_radius = 1;
-    level_ready = 1;
 }
 
 pixel_rect cell_rect(const front_end_window& fe, int x, int y) {
@@ -116,18 +51,18 @@ void check_map(const pixel_image& im, const front_end_window& fe) {
     const run_layout layout = {fe.cell_width, fe.cell_height, fe.font_cell_width, fe.font_cell_height,
                                fe.bizarre != 0};
     const screen_record* plane = fe.terminal.current_plane;
-    for (int row = 0; row < int(level.size()); ++row) {
-        for (int col = 0; col < int(level[0].size()); ++col) {
+    for (int row = 0; row < int(map_scene_text.size()); ++row) {
+        for (int col = 0; col < int(map_scene_text[row].size()); ++col) {
             const int x = map_column + col, y = row + 1;
             const char ch = plane->char_rows[y][x];
             const uint8_t attr = plane->attr_rows[y][x];
-            if (ch != expected_text[row][col]) fail(std::string("the map shows '") + ch + "'", x, y);
+            if (ch != map_scene_text[row][col]) fail(std::string("the map shows '") + ch + "'", x, y);
             const pixel_rect r = cell_rect(fe, x, y);
             if (ch == ' ') {
                 if (lit_pixels(im, r.left, r.top, r.right, r.bottom) != 0) fail("a blank map cell is not black", x, y);
                 continue;
             }
-            if (colour_letters[attr & 15] != expected_colours[row][col])
+            if (colour_letters[attr & 15] != map_scene_colours[row][col])
                 fail(std::string("the glyph's colour is ") + colour_letters[attr & 15], x, y);
             const char text[2] = {ch, 0};
             const pixel_image reference = reference_run(fe.font, layout, text, attribute_colour(attr));
@@ -162,7 +97,8 @@ int main(int argc, char** argv) {
     std::vector<object_record> objects;
     std::vector<monster_record> monsters;
     term_make_current(&main.terminal);
-    make_level(glyphs, objects, monsters);
+    make_map_scene(glyphs, objects, monsters);
+    level_ready = 1;
     panel_top_row = 0;
     panel_left_column = 0;
     recompute_panel_bounds();
