@@ -9,11 +9,6 @@
 namespace {
 
 struct MapDrawing : MapTest {
-    // Every grid of the drawn level remembered and glowing.
-    void remember_all() {
-        for (int y = 0; y < level_height; ++y)
-            for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_memorised | grid_glowing;
-    }
     headless_cell shown(fixture_position p) {
         term_refresh();
         return headless_cell_at(win, panel_screen_column(p.col), p.row - panel_row_shift);

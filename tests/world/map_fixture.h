@@ -3,6 +3,7 @@
 // read the map back as text and as colour letters.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
@@ -18,6 +19,13 @@
 #include "world/map_memory.h"
 #include "world/map_panel.h"
 #include "world_fixture.h"
+
+// A level of rows x columns: floor inside a granite border.
+inline std::vector<std::string> open_level(int rows, int columns) {
+    std::vector<std::string> level(rows, '#' + std::string(columns - 2, '.') + '#');
+    level.front() = level.back() = std::string(columns, '#');
+    return level;
+}
 
 struct MapTest : WorldTest {
     saved_globals glyph_tables{feature_info_array, feature_info_count, kind_info_array, kind_info_count};
@@ -56,6 +64,12 @@ struct MapTest : WorldTest {
         panel_top_row = static_cast<int16_t>(top);
         panel_left_column = static_cast<int16_t>(left);
         recompute_panel_bounds();
+    }
+
+    // Every grid of the drawn level remembered and glowing.
+    void remember_all() {
+        for (int y = 0; y < level_height; ++y)
+            for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_memorised | grid_glowing;
     }
 
     // A monster the player sees.

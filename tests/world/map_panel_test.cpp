@@ -7,18 +7,11 @@
 
 namespace {
 
-// A level of rows x columns: floor inside a granite border, all remembered.
-std::vector<std::string> open_level(int rows, int columns) {
-    std::vector<std::string> level(rows, '#' + std::string(columns - 2, '.') + '#');
-    level.front() = level.back() = std::string(columns, '#');
-    return level;
-}
-
 struct MapPanel : MapTest {
+    // An open level, all remembered.
     void make_level(int rows, int columns) {
         ASSERT_TRUE(draw_fixture_level(open_level(rows, columns)));
-        for (int y = 0; y < level_height; ++y)
-            for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_memorised | grid_glowing;
+        remember_all();
     }
     void put_player(int y, int x) {
         player_row = static_cast<int16_t>(y);

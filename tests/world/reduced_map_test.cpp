@@ -9,17 +9,10 @@
 
 namespace {
 
-struct ReducedMap : MapTest {
-    void remember_all() {
-        for (int y = 0; y < level_height; ++y)
-            for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_memorised | grid_glowing;
-    }
-};
+struct ReducedMap : MapTest {};
 
 TEST_F(ReducedMap, ADungeonLevelHalvesIntoAnEightyByTwentyFourScreen) {
-    std::vector<std::string> level(44, '#' + std::string(130, '.') + '#');
-    level.front() = level.back() = std::string(132, '#');
-    ASSERT_TRUE(draw_fixture_level(level));
+    ASSERT_TRUE(draw_fixture_level(open_level(44, 132)));
     remember_all();
     player_row = 21;
     player_col = 65;
