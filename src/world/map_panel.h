@@ -27,6 +27,7 @@ void keep_player_in_panel();
 // The main terminal's resize hook: once a level exists, a new panel around
 // the player and everything recomputed and redrawn.
 void main_term_resize_hook();
-// The redraw hook: the main terminal told to re-read its settings, every
-// sub-window's content refreshed, the screen redrawn whole.
+// The sub-windows' resize hook: once a level exists, the main terminal made
+// current and told to re-read its settings, every sub-window's content
+// refreshed, the main screen redrawn whole.
 void main_term_redraw_hook();
