@@ -8,6 +8,7 @@
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
+#include "objects/object_names.h"
 #include "objects/object_record.h"
 #include "screens/options.h"
 #include "world/level_state.h"
@@ -113,6 +114,18 @@ void draw_reduced_map(int* cy, int* cx) {
             if (cell_chars[j][i] == 0) continue;
             term_queue_big_cell(sx, j, monochrome_map_attr(cell_attrs[j][i]), cell_chars[j][i], 0, 0);
         }
+    }
+
+    // Beside each row, the object of the row's lowest rule.
+    for (int j = 1; j <= hgt; ++j) {
+        int best = 0;
+        for (int i = 1; i <= wid; ++i)
+            if (cell_rules[j][i] >= 0 && (best == 0 || cell_rules[j][i] < cell_rules[j][best])) best = i;
+        if (best == 0 || cell_objects[j][best] <= 0) continue;
+        char name[object_name_size], shown[name_width + 1];
+        describe_object(name, &object_list[cell_objects[j][best]], describe_name_only | describe_no_quantity);
+        copy_text_bounded(shown, name, sizeof shown);
+        term_put_string_at(0, j, -1, 1, shown);
     }
 
     view_special_lite = special_lite;
