@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "data/maxima.h"
-#include "monsters/monster_list.h"
 #include "monsters/monster_record.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

@@ -30,17 +30,19 @@ uint32_t random_below(uint32_t n) {
     return random_draw_normal() % n;
 }
 
-int16_t roll_dice(int count, int sides) {
+uint32_t roll_dice_wide(int count, int sides) {
     if (count <= 0) return 0;
-    // Held in 16 bits: unsigned sums wrap the same way without overflow.
+    // Unsigned sums wrap without overflow, should a caller ask for that many.
     uint32_t sum = 0;
     if (sides < 2) {
         sum = static_cast<uint32_t>(count);
     } else {
         for (int i = 0; i < count; i++) sum += random_below(static_cast<uint32_t>(sides)) + 1;
     }
-    return static_cast<int16_t>(sum);
+    return sum;
 }
+
+int16_t roll_dice(int count, int sides) { return static_cast<int16_t>(roll_dice_wide(count, sides)); }
 
 int16_t random_normal(int mean, int deviation) {
     uint32_t r = random_below(32768u);

@@ -51,6 +51,8 @@ inline uint32_t random_below(T n) {
 // The sum of count dice of 1..sides; 0 when count <= 0; a die of fewer than
 // two sides counts 1 and draws nothing. The sum is kept in 16 bits.
 int16_t roll_dice(int count, int sides);
+// The same draws with the whole sum, for values that may not fit 16 bits.
+uint32_t roll_dice_wide(int count, int sides);
 
 // A value around mean spread by deviation (in 1/64ths of the table's steps),
 // kept in 16 bits.

@@ -1,4 +1,4 @@
-// One monster on the level, and the level's monster list.
+// One monster on the level, and the globals of the level's monster list.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +10,7 @@ struct monster_record {
     int16_t max_hit_points;
     int16_t sleep;  // 0 awake
     uint8_t speed;  // 110 normal
-    int16_t energy;
+    int16_t energy; // lowered every game turn; the monster acts once it is low enough
     uint8_t fast;   // turns left of each timed state
     uint8_t slow;
     uint8_t stunned;
@@ -20,21 +20,49 @@ struct monster_record {
     uint8_t distance; // to the player, at most 255
     uint8_t state;    // transient bits (state_ below)
     uint32_t reserved; // kept 0; only saved and restored
-    uint8_t visible;
+    uint8_t visible;   // 1 while the player sees it
     int16_t first_object; // first carried object, 0 none
     int16_t hurt_by_row;  // grid of whoever last hurt it this game turn
     int16_t hurt_by_column;
     uint32_t status; // lasting status and learned player defences
 };
 
-// monster_list_capacity records (data/maxima.h), zero-filled at start-up;
-// record 0 is never used.
-extern monster_record* monster_list;
-// One more than the highest index in use; 1 when the list is empty.
-extern int16_t monster_high_water;
-
-// State bits set together by detection; while any is set somewhere,
-// monster_marks_pending is set and the player's next action clears them.
+// Transient state bits. 0x02 is the working mark of the spells' area code.
+constexpr uint8_t state_in_view = 0x01;
+constexpr uint8_t state_born_this_pass = 0x10; // the runner skips it once
+constexpr uint8_t state_hold_spells = 0x20;    // no spell before the player's next action
+// Set together by detection; while any of 0x20, 0x40 and 0x80 is set
+// somewhere, monster_marks_pending is set and the player's next actions
+// clear them.
 constexpr uint8_t state_detect_keep = 0x40;
 constexpr uint8_t state_detected = 0x80;
+
+// Lasting status bits; the others record player defences it has learned.
+constexpr uint32_t status_angered = 0x200000; // a former pet or friend turned hostile
+constexpr uint32_t status_clone = 0x400000;
+constexpr uint32_t status_pet = 0x800000;
+constexpr uint32_t status_friendly = 0x10000000;
+
+// monster_list_capacity records (data/maxima.h), zero-filled at start-up;
+// record 0 is never used, so index 0 means no monster everywhere.
+extern monster_record* monster_list;
+// One more than the highest index in use; 1 when the list is empty. Loops
+// over the monsters run from 1 below it and skip free records.
+extern int16_t monster_high_water;
+extern int16_t live_monster_count;
+// Live monsters whose race has MULTIPLY.
+extern int16_t breeder_count;
+// The player's current target, a monster index (the health bar's monster is
+// the player record's health_tracked_monster).
+extern int16_t target_index;
+// The record the last put_monster_at took, 0 when it failed.
+extern int16_t last_placed_monster;
+// The monster whose turn the runner is executing, 0 outside the runner.
+extern int16_t acting_monster;
 extern uint8_t monster_marks_pending;
+
+// The monster standing on a grid of the cave: its record, or null for none,
+// a grid outside the cave or an index outside the list.
+monster_record* monster_at_grid(int row, int column);
+// The live record at an index, or null.
+monster_record* live_monster(int index);

@@ -5,6 +5,7 @@
 #include "foundation/format.h"
 #include "foundation/memory.h"
 #include "foundation/random.h"
+#include "foundation/weighted_draw.h"
 #include "objects/info_entries.h"
 
 kind_alloc_entry* kind_alloc_table = nullptr;
@@ -15,18 +16,6 @@ uint8_t making_chest_contents = 0;
 namespace {
 
 constexpr uint8_t chest_tval = 7;
-
-// One weighted pick among the first candidates entries; total is the sum of
-// their draw chances and above 0.
-int pick_entry(int candidates, int32_t total) {
-    int32_t value = static_cast<int32_t>(random_below(total));
-    int i = 0;
-    for (; i < candidates - 1; ++i) {
-        if (kind_alloc_table[i].draw_chance > value) break;
-        value -= kind_alloc_table[i].draw_chance;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -89,14 +78,14 @@ int16_t draw_object_kind_by_level(int level) {
     }
     if (total <= 0) return 0;
 
-    int kept = pick_entry(candidates, total);
+    int kept = draw_weighted_entry(kind_alloc_table, candidates, total);
     const uint32_t p = random_below(100);
     if (p < 60) {
-        const int second = pick_entry(candidates, total);
+        const int second = draw_weighted_entry(kind_alloc_table, candidates, total);
         if (kind_alloc_table[second].level >= kind_alloc_table[kept].level) kept = second;
     }
     if (p < 10) {
-        const int third = pick_entry(candidates, total);
+        const int third = draw_weighted_entry(kind_alloc_table, candidates, total);
         if (kind_alloc_table[third].level >= kind_alloc_table[kept].level) kept = third;
     }
     return kind_alloc_table[kept].kind;

@@ -2,7 +2,7 @@
 
 #include "effects/projection_path.h"
 #include "foundation/random.h"
-#include "monsters/monster_list.h"
+#include "monsters/monster_record.h"
 #include "world/line_of_sight.h"
 #include "world_fixture.h"
 
