@@ -15,6 +15,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "game/game_state.h"
+#include "monsters/monster_record.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
@@ -206,11 +207,24 @@ TEST_F(MapFileTest, FeaturesOnlyModeKeepsTheRestOfTheGrid) {
     EXPECT_EQ(grid(0, 0).cell_feature, 5);
 }
 
-// Only the counts are checked so far: nothing stands on the grid until monster
-// and object placement are built. Once they are, this must also check what
-// each letter put there (the unique, the clone with its clone status, the
-// artifact, and the stand-in object for an artifact already made).
+// Each letter puts its monster on the grid: the unique (its counts set so
+// that it may come), the seventh of a UNIQUE_7 race (its maximum raised), and
+// the clone with its clone status (its race's counts put back).
 TEST_F(MapFileTest, UniquesArtifactsAndClonesOnMapRows) {
+    std::vector<monster_record> monsters(16);
+    saved_globals lists{monster_list, monster_high_water, live_monster_count, level_height, level_width,
+                        race_info_names};
+    monster_list = monsters.data();
+    monster_list_capacity = static_cast<uint16_t>(monsters.size());
+    monster_high_water = 1;
+    live_monster_count = 0;
+    char names[] = "\0one\0two\0three";
+    race_info_names = names;
+    races[1].name = 1;
+    races[2].name = 5;
+    races[3].name = 9;
+    level_height = 4;
+    level_width = 6;
     races[2].flags1 = 1u << find_flag_name(monster_flag_names, "UNIQUE").bit;
     races[2].alive_now = 1;
     races[2].max_alive = 0;
@@ -219,9 +233,24 @@ TEST_F(MapFileTest, UniquesArtifactsAndClonesOnMapRows) {
     races[3].max_alive = 7;
     races[1].alive_now = 4;
     races[1].max_alive = 9;
-    ASSERT_EQ(run("F:u:1:0:2\nF:s:1:0:3\nF:k:1:0:c1\nF:a:1:0:0:0:0:2\nD:usk\nD:a\n"), 0);
-    EXPECT_EQ(races[2].alive_now, 0);
+    ASSERT_EQ(run("F:.:1\nF:u:1:0:2\nF:s:1:0:3\nF:k:1:0:c1\nF:a:1:0:0:0:0:2\n"
+                  "D:......\nD:.usk..\nD:.a....\nD:......\n"),
+              0);
+    const struct {
+        int col;
+        int race;
+        uint32_t status;
+    } placed[] = {{1, 2, 0}, {2, 3, 0}, {3, 1, status_clone}};
+    for (const auto& p : placed) {
+        const int index = grid(1, p.col).cell_monster;
+        ASSERT_GT(index, 0) << "column " << p.col;
+        EXPECT_EQ(monsters[index].race, p.race);
+        EXPECT_EQ(monsters[index].status, p.status);
+    }
+    EXPECT_EQ(live_monster_count, 3);
+    EXPECT_EQ(races[2].alive_now, 1);
     EXPECT_EQ(races[2].max_alive, 1);
+    EXPECT_EQ(races[3].alive_now, 8);
     EXPECT_EQ(races[3].max_alive, 8);
     // A clone leaves the race's counts as they were.
     EXPECT_EQ(races[1].alive_now, 4);
