@@ -54,7 +54,7 @@ constexpr summon_kind_row summon_kind_rows[] = {
     {summon_vortex, "v", no_flag, false},
     {summon_treasure, "$", no_flag, false},
     {summon_mimic, "!?=$|", no_flag, false},
-    {summon_missile_demon, "U", race_spell_bit(1, 3), false},
+    {summon_armoured_demon, "U", race_spell_bit(1, 3), false},
     {summon_kin, nullptr, no_flag, false},
     {summon_animal, nullptr, animal, false},
     {summon_tame_animal, "abcflqrwBCIJKMRS", animal, false},

@@ -26,7 +26,7 @@ enum : int {
     summon_vortex = 36,         // v
     summon_treasure = 37,       // $
     summon_mimic = 38,          // ! ? = $ |
-    summon_missile_demon = 39,  // U with bit 3 of the first spell word (a missile breath)
+    summon_armoured_demon = 39, // U with bit 3 of the first spell word (rockets)
     summon_kin = 40,            // summon_kin_symbol, not the summoner's race
     summon_animal = 42,
     summon_tame_animal = 43, // spell-less, neither evil nor dragon, demon or undead

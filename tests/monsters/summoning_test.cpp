@@ -94,7 +94,7 @@ TEST_F(SummoningTest, EachKindAdmitsTheRacesItNames) {
         {summon_vortex, {vortex}},
         {summon_treasure, {coins}},
         {summon_mimic, {coins, potion, ring}},
-        {summon_missile_demon, {breather}},
+        {summon_armoured_demon, {breather}},
         {summon_animal, {spider, hound, dog, hydra, bat, wolf, caster}},
         // The hydra and the caster have spells, the wolf is evil, Z is not listed.
         {summon_tame_animal, {spider, dog, bat}},
