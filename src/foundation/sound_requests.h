@@ -6,6 +6,7 @@
 // them.
 enum : int {
     sound_eat = 16,
+    sound_hitpoint_warn = 29,
     sound_recover = 52,
     sound_blind = 53,
     sound_confused = 54,

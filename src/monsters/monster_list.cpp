@@ -6,6 +6,7 @@
 #include "data/maxima.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
+#include "game/targeting.h"
 #include "monsters/monster_record.h"
 #include "monsters/race_flags.h"
 #include "objects/info_entries.h"

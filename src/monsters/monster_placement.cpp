@@ -15,8 +15,10 @@
 #include "monsters/race_flags.h"
 #include "monsters/summoning.h"
 #include "objects/info_entries.h"
+#include "objects/object_names.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
+#include "player/warning_item.h"
 #include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -99,6 +101,25 @@ int16_t starting_energy() {
     return static_cast<int16_t>(energy);
 }
 
+// Warning equipment glows as a unique arrives, in a colour by how far its
+// level lies above the player's.
+void warn_of_unique(const race_info& race) {
+    const int level = race.level, own = player.level;
+    const char* colour = level > own + 30   ? "黒く"
+                         : level > own + 15 ? "紫色に"
+                         : level > own + 5  ? "ルビー色に"
+                         : level > own - 5  ? "赤く"
+                         : level > own - 15 ? "ピンク色に"
+                                            : "白く";
+    if (const object_record* item = pick_warning_equipment()) {
+        char name[object_name_size];
+        describe_object(name, item, describe_name_only | describe_no_quantity);
+        show_message_fmt("%sは%s光った。", name, colour);
+    } else {
+        show_message_fmt("%s光る物が頭に浮かんだ。", colour);
+    }
+}
+
 void note_placement_for_cheats(const race_info& race) {
     if (!cheat_hear) return;
     const char* name = info_string(race_info_names, race.name);
@@ -169,6 +190,7 @@ bool put_monster_at(int row, int column, int race_index, bool asleep, bool frien
     if (race->alive_now < UINT8_MAX) ++race->alive_now;
     if (race_has(*race, race_multiply)) ++breeder_count;
     if (race_has(*race, attr_multi)) shimmer_pending = 1;
+    if (player.warning && level_ready && race_has(*race, race_unique)) warn_of_unique(*race);
     return true;
 }
 

@@ -7,7 +7,6 @@ monster_record* monster_list = nullptr;
 int16_t monster_high_water = 1;
 int16_t live_monster_count = 0;
 int16_t breeder_count = 0;
-int16_t target_index = 0;
 int16_t last_placed_monster = 0;
 int16_t acting_monster = 0;
 uint8_t monster_marks_pending = 0;

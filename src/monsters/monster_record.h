@@ -52,9 +52,6 @@ extern int16_t monster_high_water;
 extern int16_t live_monster_count;
 // Live monsters whose race has MULTIPLY.
 extern int16_t breeder_count;
-// The player's current target, a monster index (the health bar's monster is
-// the player record's health_tracked_monster).
-extern int16_t target_index;
 // The record the last put_monster_at took, 0 when it failed.
 extern int16_t last_placed_monster;
 // The monster whose turn the runner is executing, 0 outside the runner.

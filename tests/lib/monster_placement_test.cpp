@@ -15,6 +15,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/random.h"
+#include "game/targeting.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"

@@ -21,6 +21,7 @@
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "game/game_state.h"
+#include "game/targeting.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_record.h"
