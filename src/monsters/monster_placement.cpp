@@ -144,8 +144,8 @@ bool monster_grid_blocked(int row, int column) {
 bool put_monster_at(int row, int column, int race_index, bool asleep, bool friendly, bool pet) {
     if (!in_inner_area(row, column)) return false;
     race_info* race = race_entry(race_index);
-    if (monster_grid_blocked(row, column) && (!race || !race_has(*race, pass_wall) || closed_to_wall_passers(row, column)))
-        return false;
+    const bool wall_passer = race && race_has(*race, pass_wall);
+    if (monster_grid_blocked(row, column) && (!wall_passer || closed_to_wall_passers(row, column))) return false;
     grid_cell& grid = cave_rows[row][column];
     if (protected_feature(grid.cell_feature)) return false;
     if (!race || race->name == 0) return false;

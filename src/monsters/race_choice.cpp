@@ -124,7 +124,8 @@ race_filter race_filter_for_grid(int row, int column) {
 bool race_suits_terrain(int feature, int race) {
     const race_info* r = race_entry(race);
     if (!r) return false;
-    if (feature == deep_water) return race_has(*r, race_aquatic) || race_has(*r, can_swim) || race_has(*r, race_can_fly);
+    if (feature == deep_water)
+        return race_has(*r, race_aquatic) || race_has(*r, can_swim) || race_has(*r, race_can_fly);
     if (feature == shallow_water) return !race_has(*r, aura_fire);
     if (race_has(*r, race_aquatic) && !race_has(*r, race_can_fly)) return false;
     if (feature == deep_lava || feature == shallow_lava) return race_has(*r, im_fire) || race_has(*r, race_can_fly);
