@@ -645,31 +645,71 @@ int parse_monster_race_line(char* line, info_file_header* header) {
 
 // ---- v_info -----------------------------------------------------------------
 
+namespace {
+
+// The map rows of the current vault so far: the builder reads height rows of
+// width bytes from the joined text, so a short or long row would shift every
+// row after it and a missing one would run into the next vault's map.
+int vault_rows = 0;
+bool vault_rows_even = true; // every row so far as long as the first
+size_t vault_row_length = 0;
+bool vault_sized = false;    // the X line has been read
+
+// 0 when the rows read fit the vault's X line; once the record is complete
+// there must be exactly height rows.
+int check_vault_rows(const vault_info& vault, bool complete) {
+    if (!vault_sized) return complete && vault_rows > 0 ? info_error_out_of_range : 0;
+    if (vault_rows > vault.height) return info_error_out_of_range;
+    if (vault_rows > 0 && (!vault_rows_even || vault_row_length != vault.width))
+        return info_error_out_of_range;
+    if (complete && vault_rows != vault.height) return info_error_out_of_range;
+    return 0;
+}
+
+}  // namespace
+
 int parse_vault_line(char* line, info_file_header* header) {
     char* data = line + 2;
     if (line[0] == 'N') {
+        if (int error = finish_vault_record(header)) return error;
         int index;
         char* name;
         int error = begin_info_record(data, header, info_record_order::rising, &index, &name);
         if (error != 0) return error;
+        vault_rows = 0;
+        vault_rows_even = true;
+        vault_row_length = 0;
+        vault_sized = false;
         return add_name(&record_at<vault_info>(header, index)->name, header, name);
     }
     vault_info* vault = current_record<vault_info>(header);
     if (vault == nullptr) return info_error_no_record;
     long long v[4];
     switch (line[0]) {
-    case 'D':
+    case 'D': {
         // Map rows join with nothing between them; '$' is an ordinary map byte.
-        return add_info_text(&vault->text, header, data) ? 0 : info_error_no_room;
+        if (!add_info_text(&vault->text, header, data)) return info_error_no_room;
+        size_t length = std::strlen(data);
+        if (vault_rows == 0) vault_row_length = length;
+        vault_rows_even = vault_rows_even && length == vault_row_length;
+        vault_rows++;
+        return check_vault_rows(*vault, false);
+    }
     case 'X':
         if (scan_numbers(data, "%d:%d:%d:%d", v) != 4) return info_error_syntax;
         if (!store(&vault->type, v[0]) || !store(&vault->rating, v[1]) || !store(&vault->height, v[2]) ||
             !store(&vault->width, v[3]))
             return info_error_syntax;
-        return 0;
+        vault_sized = true;
+        return check_vault_rows(*vault, false);
     default:
         return info_error_undefined;
     }
+}
+
+int finish_vault_record(info_file_header* header) {
+    const vault_info* vault = current_record<vault_info>(header);
+    return vault ? check_vault_rows(*vault, true) : 0;
 }
 
 // ---- m_info -----------------------------------------------------------------

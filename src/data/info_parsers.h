@@ -16,6 +16,8 @@ int parse_artifact_line(char* line, info_file_header* header);
 int parse_ego_line(char* line, info_file_header* header);
 int parse_monster_race_line(char* line, info_file_header* header);
 int parse_vault_line(char* line, info_file_header* header);
+// The end of v_info: the last vault's map must have the rows its X line gives.
+int finish_vault_record(info_file_header* header);
 int parse_class_magic_line(char* line, info_file_header* header);
 
 // Set the named object flag in the current record of the header's table and

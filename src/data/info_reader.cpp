@@ -224,6 +224,7 @@ int read_info_text_file(FILE* file, char* line_buffer, info_file_header* header,
         result = parser(line_buffer, header);
         if (result != 0) break;
     }
+    if (result == 0 && header->end_check) result = header->end_check(header);
 
     if (result == 0) {
         line_buffer[0] = 0;
@@ -473,7 +474,7 @@ int load_info_file(const char* base_name, info_file_header* header, void** out_r
     }
     hand_out(header, out_records, out_names, out_texts);
 
-    FILE* file = std::fopen(text_path, "r");
+    FILE* file = open_file_stream(text_path);
     if (!file) quit_formatted("'%s.txt'ファイルをオープンできません。", base_name);
 
     char line[info_line_size];
@@ -482,9 +483,11 @@ int load_info_file(const char* base_name, info_file_header* header, void** out_r
     close_stream(file);
     if (error != 0) quit_on_parse_error(base_name, error, line);
 
-    // A cache that cannot be written is not reported here; reading it back
-    // below then fails with its own message.
-    write_raw_info_file(base_name, header);
+    // A cache that cannot be replaced (a read-only data folder) may still hold
+    // the old table: never read that back in place of the text just parsed.
+    if (write_raw_info_file(base_name, header) != 0) {
+        quit_formatted("'%s.raw'ファイルをロードできません。", base_name);
+    }
 
     // The tables in play are always the ones read back from the cache.
     release_info_tables(header);

@@ -23,6 +23,8 @@ struct info_file_header;
 // A file's line parser: one line ("X:data", in the 1024-byte line buffer, which
 // it may change) and the table's header -> 0 or an info error code.
 using info_line_parser = int (*)(char* line, info_file_header* header);
+// A table's check of the record the file ends with -> 0 or an info error code.
+using info_end_check = int (*)(info_file_header* header);
 
 struct info_file_header {
     uint8_t version_major;
@@ -44,6 +46,7 @@ struct info_file_header {
     info_line_parser parser;
     // In memory only.
     const info_record_codec* codec;
+    info_end_check end_check; // run at the end of the text file; null: none
     size_t names_allocated; // bytes of the blocks above, for their release
     size_t texts_allocated;
 };
@@ -91,6 +94,8 @@ enum class info_record_order : uint8_t {
 
 // Reads the file line by line into line_buffer (info_line_size bytes) and hands
 // each line to parser; comments ('#'), blank lines and "V:" lines are skipped.
+// At the end of the file the header's end_check, when set, checks the last
+// record; its error is reported at the last line read.
 // Sets info_line_number, info_last_record and the header's used sizes. Returns
 // 0 (the line buffer is then emptied) or the first error code; a line too long
 // for the buffer is info_error_syntax at its line number.

@@ -536,7 +536,7 @@ int read_map_file(const char* name, int start_row, int start_col, int row_limit,
     if (!edit_dir || !is_safe_relative_name(name)) return -1;
     char path[1024];
     if (join_path(path, sizeof path, edit_dir, name) != 0) return -1;
-    FILE* file = std::fopen(path, "r");
+    FILE* file = open_file_stream(path);
     if (!file) return -1;
     struct stat st {};
     const bool known = fstat(fileno(file), &st) == 0;

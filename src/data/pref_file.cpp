@@ -315,7 +315,8 @@ bool is_being_read(const struct stat& st) {
 }
 
 void report_bad_line(const char* path, int line_number, int code, const char* line) {
-    show_message_fmt("ファイル'%s'の%d行でエラー番号%dのエラー.", path, line_number, code);
+    show_message_fmt("ファイル'%s'の%d行でエラー番号%dのエラー.", path_for_display(path).text, line_number,
+                     code);
     // The message line drops a text too long for it, so a long line is cut.
     char shown[message_quote_size];
     copy_text_bounded(shown, line, sizeof shown);
@@ -578,7 +579,7 @@ const char* eval_pref_condition(char** cursor, char* delimiter) {
 }
 
 int read_pref_file(const char* path, int mode) {
-    FILE* file = path ? std::fopen(path, "r") : nullptr;
+    FILE* file = path ? open_file_stream(path) : nullptr;
     if (!file) return pref_file_missing;
     struct stat st {};
     bool known = fstat(fileno(file), &st) == 0;

@@ -44,11 +44,11 @@ constexpr start_up_step start_up_steps[] = {
 // The news file's lines from the top row, as many as the terminal has rows.
 void show_news(const char* path) {
     int fd = open_file_fd(path, O_RDONLY);
-    if (fd < 0) quit_lib_missing(format_shared("'%s'ファイルにアクセスできません!", path));
+    if (fd < 0) quit_lib_missing(format_shared("'%s'ファイルにアクセスできません!", path_for_display(path).text));
     close_fd(fd);
 
     if (current_term) term_clear_screen();
-    FILE* file = std::fopen(path, "r");
+    FILE* file = open_file_stream(path);
     if (file) {
         char line[1024];
         for (int row = 0; read_text_line(file, line, sizeof line) != text_line_end; ++row) {
@@ -65,7 +65,7 @@ void show_news(const char* path) {
 void make_score_file(const char* path) {
     int fd = open_file_fd(path, O_RDONLY);
     if (fd < 0) fd = open_file_fd(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) quit_lib_missing(format_shared("'%s'ファイルを作成できません!", path));
+    if (fd < 0) quit_lib_missing(format_shared("'%s'ファイルを作成できません!", path_for_display(path).text));
     close_fd(fd);
 }
 

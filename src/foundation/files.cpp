@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/paths.h"
@@ -165,7 +166,53 @@ int open_file_fd(const char* name, int flags)
         errno = ENAMETOOLONG;
         return -1;
     }
-    return open(name, flags, 0644);
+    // Without a wait: a FIFO would otherwise hold open() until a writer came.
+    int fd = open(name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        log_formatted(not_a_regular_file, path_for_display(name).text);
+        errno = EINVAL;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* open_file_stream(const char* name)
+{
+    int fd = open_file_fd(name, O_RDONLY);
+    if (fd < 0) return nullptr;
+    FILE* stream = fdopen(fd, "r");
+    if (!stream) close(fd);
+    return stream;
+}
+
+shown_path path_for_display(const char* path)
+{
+    shown_path shown;
+    char* out = shown.text;
+    const int room = static_cast<int>(sizeof shown.text) - 1;
+    int length = 0;
+    for (const char* p = path ? path : ""; *p;) {
+        char converted[8] = "?";
+        int n = utf8_char_length(p);
+        if (n > 1) {
+            char one[5] = {};
+            std::memcpy(one, p, static_cast<size_t>(n));
+            if (!utf8_to_sjis(one, converted, sizeof converted)) std::strcpy(converted, "?");
+        } else if (n == 1 && static_cast<uint8_t>(*p) >= 0x20 && *p != 0x7F) {
+            converted[0] = *p;
+        }
+        int size = static_cast<int>(std::strlen(converted));
+        if (length + size > room) break;
+        std::memcpy(out + length, converted, static_cast<size_t>(size));
+        length += size;
+        p += n > 0 ? n : 1;
+    }
+    out[length] = '\0';
+    return shown;
 }
 
 constexpr size_t fd_piece = 16384;
@@ -244,7 +291,7 @@ int pick_random_text_line(const char* file_name, int race_index, char* out, int 
 
     char path[1024];
     if (join_path(path, sizeof path, file_dir, file_name) != 0) return -1;
-    FILE* stream = std::fopen(path, "r");
+    FILE* stream = open_file_stream(path);
     if (!stream) return -1;
 
     char line[1024];

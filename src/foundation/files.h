@@ -38,8 +38,27 @@ constexpr int text_line_raw_max = 1023;
 int read_text_line(FILE* stream, char* buffer, int size);
 
 // Opens name with open(2) flags (created files get mode 0644). Returns the
-// descriptor, or -1 (also for a name of 1024 bytes or more).
+// descriptor, or -1 (also for a name of 1024 bytes or more). Only a regular
+// file is opened, and never with a wait: a FIFO, a device or a folder where a
+// file belongs is refused with "'%s'は通常のファイルではありません。" in the
+// log (errno is then EINVAL), since reading one could block start-up for
+// ever or never end.
 int open_file_fd(const char* name, int flags);
+constexpr const char* not_a_regular_file = "'%s'は通常のファイルではありません。";
+
+// The file opened for reading as a text stream, as open_file_fd opens it; null
+// when it cannot be opened or is not a regular file.
+FILE* open_file_stream(const char* name);
+
+// A path from the file system (UTF-8 on the desktop) as Shift_JIS for a
+// message: each character that has no Shift_JIS form, each byte that starts
+// no UTF-8 character and each control byte shows as '?'. Only for showing: the
+// path itself stays as the file system gave it. Cut at a character boundary
+// to fit; a null path shows as empty.
+struct shown_path {
+    char text[1024];
+};
+shown_path path_for_display(const char* path);
 
 // Move n bytes in pieces of 16384 bytes. Return 0 when all n moved, 1 when a
 // piece moved less than asked (or failed), -1 for a negative descriptor.

@@ -229,37 +229,40 @@ int detect_kanji_code(char* text) {
     return code;
 }
 
-bool is_well_formed_utf8(const char* text) {
+int utf8_char_length(const char* text) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    while (*p) {
-        uint8_t b = *p;
-        if (b < 0x80) {
-            p++;
-            continue;
-        }
-        int more;
-        // Range of the first continuation byte; it excludes overlong forms,
-        // surrogates and code points above U+10FFFF.
-        uint8_t low = 0x80;
-        uint8_t high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (p[1] < low || p[1] > high) return false;
-        for (int k = 2; k <= more; k++) {
-            if (p[k] < 0x80 || p[k] > 0xBF) return false;
-        }
-        p += more + 1;
+    uint8_t b = p[0];
+    if (b < 0x80) return b ? 1 : 0;
+    int more;
+    // Range of the first continuation byte; it excludes overlong forms,
+    // surrogates and code points above U+10FFFF.
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (p[1] < low || p[1] > high) return 0;
+    for (int k = 2; k <= more; k++) {
+        if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+    }
+    return more + 1;
+}
+
+bool is_well_formed_utf8(const char* text) {
+    while (*text) {
+        int n = utf8_char_length(text);
+        if (n == 0) return false;
+        text += n;
     }
     return true;
 }

@@ -57,6 +57,9 @@ int detect_kanji_code(char* text);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_well_formed_utf8(const char* text);
+// Bytes of the well-formed UTF-8 character at text, 0 at the terminator or
+// where no well-formed character starts.
+int utf8_char_length(const char* text);
 
 // UTF-8 to code page 932 into out (at most min(out_size, 1024) bytes with the
 // terminator). False when a character has no code-page form, the input is not

@@ -48,8 +48,12 @@ constexpr const char* error_caption = "エラー！";
 constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
 constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
 
-// The module path is at most this long, as Windows gives it.
-constexpr int program_path_size = 512;
+// Every file the game names under lib must fit its 1024-byte paths, and the
+// settings file beside the program too: the folder is kept well below that.
+constexpr size_t program_folder_limit = 767;
+constexpr const char* program_not_found = "プログラムの場所がわかりません。";
+constexpr const char* program_folder_too_long =
+    "プログラムのフォルダのパスが長すぎます(%dバイトまで): [%s]";
 
 // Folders of the lib tree checked in this order (script is not).
 char** const checked_folders[] = {
@@ -97,24 +101,27 @@ bool directory_exists(const char* path) {
 
 void require_file(const char* path) {
     struct stat st;
-    if (!path || stat(path, &st) != 0 || S_ISDIR(st.st_mode))
-        quit_formatted(missing_file, path ? path : "");
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        quit_formatted(missing_file, path_for_display(path).text);
 }
 
 void set_up_lib_paths(const char* program) {
+    // Without the program's own place there is no lib tree to trust: the
+    // current folder's would be another game's, or none.
+    const char* slash = program ? std::strrchr(program, '/') : nullptr;
+    if (!slash) quit_with_message(program_not_found);
+    const size_t dir_length = size_t(slash - program) + 1;
+    if (dir_length > program_folder_limit || std::strlen(program) + 5 > sizeof settings_file_path)
+        quit_formatted(program_folder_too_long, int(program_folder_limit), path_for_display(program).text);
+
     make_settings_file_path(program);
+    std::string lib(program, dir_length);
+    lib += "lib/";
+    if (!directory_exists(lib.c_str())) quit_formatted(missing_directory, path_for_display(lib.c_str()).text);
 
-    char lib[program_path_size + 16];
-    const char* slash = std::strrchr(program, '/');
-    size_t dir_length = slash ? size_t(slash - program) + 1 : 0;
-    if (dir_length > program_path_size) dir_length = 0;
-    std::memcpy(lib, program, dir_length);
-    std::strcpy(lib + dir_length, "lib/");
-    if (!directory_exists(lib)) quit_formatted(missing_directory, lib);
-
-    init_directory_paths(lib);
+    init_directory_paths(lib.c_str());
     for (char** dir : checked_folders)
-        if (!directory_exists(*dir)) quit_formatted(missing_directory, *dir);
+        if (!directory_exists(*dir)) quit_formatted(missing_directory, path_for_display(*dir).text);
 
     char path[1024];
     join_path(path, sizeof path, file_dir, "news_j.txt");
@@ -123,7 +130,8 @@ void set_up_lib_paths(const char* program) {
     for (const xtra_folder& folder : xtra_folders) {
         join_path(path, sizeof path, xtra_dir, folder.name);
         set_dir(folder.dir, path);
-        if (folder.checked && !directory_exists(path)) quit_formatted(missing_directory, path);
+        if (folder.checked && !directory_exists(path))
+            quit_formatted(missing_directory, path_for_display(path).text);
     }
 }
 
@@ -184,16 +192,19 @@ void interpret_command_line(const char* command_line) {
     if ((letter == 'c' || letter == 'p' || letter == 'x') && c[2]) {
         const char* argument = c + 2;
         switch (letter) {
+        // Arguments come from the desktop in its own encoding, as paths do.
         case 'c':
-            log_formatted("放送を観る機能(-c%s)は、まだ作られていません。", argument);
+            log_formatted("放送を観る機能(-c%s)は、まだ作られていません。",
+                          path_for_display(argument).text);
             return;
         case 'p':
-            log_formatted("プレイを放送する機能(-p%s)は、まだ作られていません。", argument);
+            log_formatted("プレイを放送する機能(-p%s)は、まだ作られていません。",
+                          path_for_display(argument).text);
             return;
         default: {
             char path[1024];
             join_path(path, sizeof path, user_dir, argument);
-            log_formatted("ムービーの再生([%s])は、まだ作られていません。", path);
+            log_formatted("ムービーの再生([%s])は、まだ作られていません。", path_for_display(path).text);
             return;
         }
         }
@@ -201,7 +212,8 @@ void interpret_command_line(const char* command_line) {
     // Anything else names a save file, which must exist.
     require_file(command_line);
     if (current_term) term_refresh();
-    log_formatted("ゲームの本体はまだ作られていないため、[%s]を開くことはできません。", command_line);
+    log_formatted("ゲームの本体はまだ作られていないため、[%s]を開くことはできません。",
+                  path_for_display(command_line).text);
 }
 
 void start_front_end(const char* program, const char* command_line) {
@@ -258,8 +270,9 @@ int front_end_main(int argc, char** argv) {
         return 1;
     }
 
-    char program[program_path_size];
-    if (!program_path(program, sizeof program)) std::strcpy(program, "./quorvelinth");
+    // Empty when the desktop cannot tell: start-up then stops with a report.
+    std::string program;
+    program_path(program);
 
     // Windows hands the program one command line: the arguments joined by blanks.
     std::string command_line;
@@ -267,6 +280,6 @@ int front_end_main(int argc, char** argv) {
         if (i > 1) command_line += ' ';
         command_line += argv[i];
     }
-    start_front_end(program, command_line.c_str());
+    start_front_end(program.c_str(), command_line.c_str());
     run_idle_loop();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
@@ -194,6 +195,7 @@ void make_settings_file_path(const char* program_path) {
 
 void load_settings() {
     const char* path = settings_file_path;
+    if (profile_is_not_a_file(path)) log_formatted(not_a_regular_file, path_for_display(path).text);
     // A number without a tile set is kept: applying it fails to load a set
     // and turns the tiles off (load_tiles, react_to_settings).
     graphics_wanted = uint8_t(profile_read_int(path, general_section, "Graphics", 0));
@@ -211,31 +213,37 @@ void load_settings() {
     main.rows = std::max(main.rows, int32_t(24));
 }
 
-void save_settings() {
+bool save_settings() {
     const char* path = settings_file_path;
-    profile_write_int(path, general_section, "Graphics", graphics_wanted);
-    profile_write_int(path, general_section, "Bigtile", big_tile_pending);
-    profile_write_int(path, general_section, "Sound", sound_wanted);
-    profile_write_int(path, general_section, "BackGround", wallpaper_setting);
-    profile_write_string(path, general_section, "BackGroundBitmap",
-                         wallpaper_path[0] ? wallpaper_path : default_wallpaper);
-    for (int i = 0; i < front_end_window_count; i++)
-        if (front_end_windows[i].window) save_window_settings(i);
+    // The first write that fails stops the rest, and the player hears of it
+    // once: the next start would silently bring back the old settings.
+    bool ok = path[0] && profile_write_int(path, general_section, "Graphics", graphics_wanted) &&
+              profile_write_int(path, general_section, "Bigtile", big_tile_pending) &&
+              profile_write_int(path, general_section, "Sound", sound_wanted) &&
+              profile_write_int(path, general_section, "BackGround", wallpaper_setting) &&
+              profile_write_string(path, general_section, "BackGroundBitmap",
+                                   wallpaper_path[0] ? wallpaper_path : default_wallpaper);
+    for (int i = 0; ok && i < front_end_window_count; i++)
+        if (front_end_windows[i].window) ok = save_window_settings(i);
+    if (!ok) log_formatted("設定ファイル'%s'に書き込めません。設定は保存されませんでした。",
+                           path_for_display(path).text);
+    return ok;
 }
 
-void save_window_settings(int index) {
-    if (index < 0 || index >= front_end_window_count || !front_end_windows[index].window) return;
+bool save_window_settings(int index) {
+    if (index < 0 || index >= front_end_window_count || !front_end_windows[index].window) return true;
     front_end_window& fe = front_end_windows[index];
     char section[16];
     section_name(section, sizeof section, index);
     for (window_key k : write_order) {
         const window_key_row& row = row_of(k);
         if (!applies(row, index)) continue;
-        if (k == key_font) {
-            profile_write_string(settings_file_path, section, row.name,
-                                 fe.font_spec.face[0] ? fe.font_spec.face : default_font);
-            continue;
-        }
-        profile_write_int(settings_file_path, section, row.name, value_to_write(index, k));
+        bool written = k == key_font
+                           ? profile_write_string(settings_file_path, section, row.name,
+                                                  fe.font_spec.face[0] ? fe.font_spec.face : default_font)
+                           : profile_write_int(settings_file_path, section, row.name,
+                                               value_to_write(index, k));
+        if (!written) return false;
     }
+    return true;
 }

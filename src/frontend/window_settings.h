@@ -14,6 +14,8 @@ void make_settings_file_path(const char* program_path);
 // their defaults); missing keys keep the defaults, numbers out of range are
 // brought into it.
 void load_settings();
-// Writes the settings and every window that was made.
-void save_settings();
-void save_window_settings(int index);
+// Writes the settings and every window that was made. False, after telling
+// the player once through the log, when the file cannot be written.
+bool save_settings();
+// False when a key of the window's section could not be written.
+bool save_window_settings(int index);

@@ -1,5 +1,9 @@
 #include "platform/profile_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -38,10 +42,26 @@ bool names_equal(const std::string& a, const char* b) {
     return true;
 }
 
+// The file open for reading: only a regular file, and never with a wait (a
+// FIFO would hold open() until a writer came). Null otherwise.
+FILE* open_regular(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
 // The file's lines; empty when it cannot be read.
 std::vector<profile_line> read_lines(const char* path) {
     std::vector<profile_line> lines;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = open_regular(path);
     if (!f) return lines;
     std::string all;
     char buf[4096];
@@ -147,8 +167,15 @@ int profile_read_string(const char* path, const char* section, const char* key,
     return n;
 }
 
+bool profile_is_not_a_file(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool profile_write_string(const char* path, const char* section, const char* key,
                           const char* value) {
+    // What is not a file is not replaced by one.
+    if (profile_is_not_a_file(path)) return false;
     std::vector<profile_line> lines = read_lines(path);
     std::string entry = std::string(key) + "=" + (value ? value : "");
     int s = find_section(lines, section);
@@ -169,9 +196,18 @@ bool profile_write_string(const char* path, const char* section, const char* key
         }
     }
 
+    // A fresh temporary file, never one found under that name (a FIFO there
+    // would hold the open until a reader came).
     std::string temp = std::string(path) + ".new";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
     bool ok = true;
     for (const profile_line& line : lines) {
         if (std::fwrite(line.text.data(), 1, line.text.size(), f) != line.text.size() ||

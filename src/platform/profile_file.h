@@ -1,6 +1,8 @@
 // Initialisation files: "[section]" lines, then "key=value" lines. Sections
 // and keys match without regard to ASCII case; values are bytes (Shift_JIS).
-// Every call opens and closes the file.
+// Every call opens and closes the file. Only a regular file is read or
+// replaced: a FIFO, a device or a folder under the name reads as missing and
+// is never written.
 #pragma once
 
 // The key's value as a decimal integer: fallback when the file, section or key
@@ -18,3 +20,5 @@ int profile_read_string(const char* path, const char* section, const char* key,
 bool profile_write_string(const char* path, const char* section, const char* key,
                           const char* value);
 bool profile_write_int(const char* path, const char* section, const char* key, int value);
+// True when something that is not a regular file stands under the name.
+bool profile_is_not_a_file(const char* path);

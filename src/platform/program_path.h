@@ -1,6 +1,11 @@
 // Where the running program lives.
 #pragma once
+#include <string>
 
-// Writes the absolute path of the running executable into out (at most size - 1
-// bytes); returns false, with out empty, when it cannot be found or does not fit.
-bool program_path(char* out, int size);
+// The absolute path of the running executable, whatever its length; false,
+// with out empty, when the desktop cannot tell it.
+bool program_path(std::string& out);
+
+// The target of the symbolic link at link, whatever its length; false, with
+// out empty, when it is not a link or cannot be read.
+bool link_target(const char* link, std::string& out);

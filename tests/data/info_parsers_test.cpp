@@ -552,6 +552,51 @@ TEST(VaultParser, RecordLines) {
     EXPECT_EQ(t.parse("N:1:again"), info_error_out_of_order);
 }
 
+// A map must have the rows and columns its X line gives, checked when its
+// record ends: at the next N: line, or at the end of the file, so that a
+// short map never runs into the next vault's and is reported at its line.
+TEST(VaultParser, MapRowsMatchTheSize) {
+    struct {
+        const char* text;
+        int result;
+        int line;   // where the reading stopped
+        int record; // the vault reported
+    } cases[] = {
+        {"N:0:a\nX:7:1:2:3\nD:###\nD:#.#\nN:1:b\nX:7:1:1:2\nD:##\n", 0, 7, 1},
+        // X after the rows is read as well.
+        {"N:0:a\nD:###\nD:#.#\nX:7:1:2:3\n", 0, 4, 0},
+        // A short map in a middle record: reported at the next N: line.
+        {"N:0:a\nX:7:1:3:3\nD:###\nD:#.#\nN:1:b\nX:7:1:1:2\nD:##\n", info_error_out_of_range, 5, 0},
+        // A short last record: reported at the end of the file.
+        {"N:0:a\nX:7:1:1:3\nD:###\nN:1:b\nX:7:1:2:2\nD:##\n# end\n", info_error_out_of_range, 7, 1},
+        // A row too long, too short, or one row too many: at that row.
+        {"N:0:a\nX:7:1:2:3\nD:####\nD:#.#\n", info_error_out_of_range, 3, 0},
+        {"N:0:a\nX:7:1:2:3\nD:###\nD:#.\n", info_error_out_of_range, 4, 0},
+        {"N:0:a\nX:7:1:1:3\nD:###\nD:#.#\n", info_error_out_of_range, 4, 0},
+        // Rows that disagree, found when the X line comes after them.
+        {"N:0:a\nD:###\nD:#.\nX:7:1:2:3\n", info_error_out_of_range, 4, 0},
+        // Rows without an X line, and an X line without rows.
+        {"N:0:a\nD:###\nN:1:b\n", info_error_out_of_range, 3, 0},
+        {"N:0:a\nX:7:1:1:3\n", info_error_out_of_range, 2, 0},
+        // A record with neither is no map at all.
+        {"N:0:a\nN:1:b\nX:7:1:1:1\nD:#\n", 0, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string copy = c.text;
+        FILE* file = fmemopen(copy.data(), copy.size(), "r");
+        ASSERT_NE(file, nullptr);
+        table<vault_info> t(parse_vault_line);
+        t.header.end_check = finish_vault_record;
+        char line[info_line_size];
+        int result = read_info_text_file(file, line, &t.header, parse_vault_line);
+        std::fclose(file);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(info_line_number, c.line);
+        EXPECT_EQ(info_last_record, c.record);
+    }
+}
+
 // ---- m_info -------------------------------------------------------------------
 
 TEST(MagicParser, RecordLines) {

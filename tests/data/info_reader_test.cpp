@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/info_parsers.h"
 #include "data/info_reader.h"
 #include "data/info_records.h"
 #include "data/paths.h"
@@ -650,6 +651,103 @@ TEST_F(InfoReader, ParseErrorOnALongLineStillShowsTheLine) {
             clear_message_log();
             quit_hook = long_line_quit_hook;
             load();
+            _exit(44);
+        },
+        testing::ExitedWithCode(42), "");
+}
+
+// Inside a death test: the rest runs as a user that a folder without write
+// permission stops (root is not stopped by one). The tree must be readable.
+void run_as_ordinary_user(const std::string& root) {
+    if (geteuid() != 0) return;
+    chmod(root.c_str(), 0755);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(45);
+}
+
+// The cache of an edited text that cannot be replaced (a read-only data
+// folder) holds the old table: start-up stops with the cache's report rather
+// than play with it.
+TEST_F(InfoReader, AnOldCacheThatCannotBeReplacedIsNeverUsed) {
+    write_file(text_path(), "N:1:old\n");
+    ASSERT_EQ(load(), 0);
+    write_file(text_path(), "N:1:new\n");
+    set_mtime(raw_path(), 1000000000);
+    set_mtime(text_path(), 1000000100);
+    chmod(edit.c_str(), 0755);
+    chmod(data.c_str(), 0555);
+    expected_quit_text = "'k_test.raw'ファイルをロードできません。";
+    expected_messages.clear();
+    EXPECT_EXIT(
+        {
+            run_as_ordinary_user(root);
+            quit_hook = checking_quit_hook;
+            load();
+            // The old table came back.
+            _exit(std::strcmp(kind_name(header, 1), "old") == 0 ? 44 : 46);
+        },
+        testing::ExitedWithCode(42), "");
+    chmod(data.c_str(), 0755);
+}
+
+std::vector<std::string> logged;
+void capture_log(const char* text) { logged.push_back(text ? text : ""); }
+
+// A FIFO (or any file that is not a regular one) where a cache or text file
+// belongs is refused at once with its name, instead of holding start-up.
+TEST_F(InfoReader, AFifoIsRefusedWithoutWaiting) {
+    write_file(text_path(), sample_file);
+    ASSERT_EQ(mkfifo(raw_path().c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            logged.clear();
+            log_hook = capture_log;
+            load();
+            bool named = logged.size() == 1 && logged[0] == "'" + raw_path() + "'は通常のファイルではありません。";
+            // The cache is the game's own: it is rebuilt as a file.
+            struct stat st {};
+            bool rebuilt = stat(raw_path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                           std::strcmp(kind_name(header, 3), "torch") == 0;
+            _exit(named && rebuilt ? 42 : 43);
+        },
+        testing::ExitedWithCode(42), "");
+
+    std::filesystem::remove(raw_path());
+    std::filesystem::remove(text_path());
+    ASSERT_EQ(mkfifo(text_path().c_str(), 0644), 0);
+    expected_quit_text = "'k_test.txt'ファイルをオープンできません。";
+    expected_messages.clear();
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            quit_hook = checking_quit_hook;
+            load();
+            _exit(44);
+        },
+        testing::ExitedWithCode(42), "");
+}
+
+// A vault map shorter than its X line is reported at the text file and line
+// where its record ends, the last record's too.
+TEST_F(InfoReader, AShortVaultMapIsReportedAtItsLine) {
+    prepare_info_header(&header, 4, &vault_info_codec, parse_vault_line);
+    header.end_check = finish_vault_record;
+    write_file(edit + "/v_test.txt", "N:0:a\nX:7:1:1:2\nD:##\nN:1:b\nX:7:1:3:2\nD:##\nD:##\n");
+    expected_quit_text = "'v_test.txt'ファイルにエラー";
+    expected_messages = {
+        "'v_test.txt'ファイルの 7 行目にエラー。",
+        "レコード 1 は '座標範囲外' エラーがあります。",
+        "構文 ''。",
+    };
+    EXPECT_EXIT(
+        {
+            game_under_way = 1;
+            clear_message_log();
+            quit_hook = checking_quit_hook;
+            void* records = nullptr;
+            char* names = nullptr;
+            char* texts = nullptr;
+            load_info_file("v_test", &header, &records, &names, &texts);
             _exit(44);
         },
         testing::ExitedWithCode(42), "");

@@ -92,6 +92,7 @@ void headless_reset() {
     headless_delayed_ms = 0;
     headless_idle_waits = 0;
     headless_failing_windows = 0;
+    headless_display_width = headless_display_height = 4096;
     headless_missing_face.clear();
     headless_japanese_keyboard = false;
     headless_clipboard.clear();

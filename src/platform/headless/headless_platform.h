@@ -87,6 +87,9 @@ extern int headless_idle_waits;   // waits for an event with none to come
 extern int headless_windows_open; // made and not yet destroyed
 // window_create fails while this is above 0, counting it down.
 extern int headless_failing_windows;
+// The display's size (4096 x 4096): a window's client area is cut to it when
+// made or resized, as the desktop cuts it to the largest monitor.
+extern int headless_display_width, headless_display_height;
 // font_create fails for this face (Shift_JIS), unless empty.
 extern std::string headless_missing_face;
 

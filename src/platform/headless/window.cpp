@@ -6,10 +6,23 @@
 
 int headless_windows_open = 0;
 int headless_failing_windows = 0;
+int headless_display_width = 4096;
+int headless_display_height = 4096;
+
+namespace {
+
+// Within the display, as the desktop keeps its windows within the largest
+// monitor: a settings file asking for 255 x 255 cells of a 128-pixel font
+// would otherwise have the double hold a surface of 4 GB.
+void fit_to_display(int* width, int* height) {
+    *width = std::clamp(*width, 1, std::max(headless_display_width, 1));
+    *height = std::clamp(*height, 1, std::max(headless_display_height, 1));
+}
+
+} // namespace
 
 void headless_change_surface(platform_window* w, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    fit_to_display(&width, &height);
     if (width == w->width && height == w->height) return;
     std::vector<uint32_t> fresh(size_t(width) * size_t(height), 0);
     for (int y = 0; y < std::min(height, w->height); y++)
@@ -38,8 +51,9 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     w->title = title ? title : "";
     w->x = x;
     w->y = y;
-    w->width = std::max(width, 1);
-    w->height = std::max(height, 1);
+    fit_to_display(&width, &height);
+    w->width = width;
+    w->height = height;
     w->min_width = w->min_height = 1;
     w->pixels.assign(size_t(w->width) * size_t(w->height), 0);
     w->handlers = handlers;

@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    char program[1024];
-    if (!program_path(program, sizeof program)) std::strcpy(program, "qv_window_smoke");
-    make_settings_file_path(program);
+    std::string program;
+    if (!program_path(program)) program = "qv_window_smoke";
+    make_settings_file_path(program.c_str());
     init_window_colours();
     main_window_close_action = [] { closed = true; };
 
