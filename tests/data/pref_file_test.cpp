@@ -456,6 +456,19 @@ struct pref_tree {
     }
 };
 
+// A bad line's report names the file as the game's text: a folder the desktop
+// names in UTF-8 shows as Shift_JIS, not as the UTF-8 bytes taken for it.
+TEST(PrefFiles, TheReportShowsAJapaneseFolderAsText) {
+    pref_tables tables;
+    temp_tree tree;
+    std::string folder = tree.make_folder(reinterpret_cast<const char*>(u8"設定 フォルダ"));
+    std::ofstream(folder + "/bad.prf") << "E:1:1\nQ:what\n";
+    EXPECT_EQ(read_pref_file((folder + "/bad.prf").c_str(), pref_mode_preferences), 1);
+    std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "ファイル'" + tree.root() + "/設定 フォルダ/bad.prf'の2行でエラー番号1のエラー.");
+}
+
 TEST(PrefFiles, ConditionsSwitchLinesOffAndOnWithoutNesting) {
     pref_tables tables;
     pref_tree tree;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "data/paths.h"
 #include "foundation/files.h"
+#include "foundation/format.h"
 #include "foundation/random.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
@@ -197,6 +199,69 @@ TEST_F(Files, FdBlocksMoveMoreThanOnePiece)
     EXPECT_EQ(close_stream(nullptr), -1);
     EXPECT_EQ(open_file_fd((dir_ + "/missing").c_str(), O_RDONLY), -1);
     EXPECT_EQ(open_file_fd(repeat("a", 1100).c_str(), O_RDONLY), -1);
+}
+
+std::vector<std::string> logged;
+void capture_log(const char* text) { logged.push_back(text ? text : ""); }
+
+// Only regular files open, and a FIFO never makes open wait for a writer
+// (the child is stopped by its alarm if it does); each refusal is logged
+// with the name. The random-line reader goes through the same door.
+TEST_F(Files, OnlyRegularFilesOpen)
+{
+    std::string fifo = dir_ + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string folder = tree_.make_folder("file/folder.txt");
+    write_file("plain.txt", "N:*\nline\n");
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            log_hook = capture_log;
+            char out[64];
+            bool refused = open_file_fd(fifo.c_str(), O_RDONLY) == -1 && errno == EINVAL &&
+                           open_file_fd(folder.c_str(), O_RDONLY) == -1 &&
+                           open_file_stream(fifo.c_str()) == nullptr &&
+                           pick_random_text_line("fifo.txt", 0, out, sizeof out) == -1;
+            bool named = logged.size() == 4 && logged[0] == "'" + fifo + "'は通常のファイルではありません。" &&
+                         logged[1] == "'" + folder + "'は通常のファイルではありません。";
+            FILE* plain = open_file_stream((dir_ + "/plain.txt").c_str());
+            bool opened = plain && pick_random_text_line("plain.txt", 0, out, sizeof out) == 0 &&
+                          std::strcmp(out, "line") == 0;
+            _exit(refused && named && opened ? 42 : 43);
+        },
+        testing::ExitedWithCode(42), "");
+    logged.clear();
+    EXPECT_EQ(open_file_stream((dir_ + "/missing").c_str()), nullptr);
+    EXPECT_TRUE(logged.empty()); // a missing file is no refusal
+}
+
+// A path as the desktop gives it (UTF-8) shows as Shift_JIS; what has no
+// Shift_JIS form shows as '?', a byte at a time for broken UTF-8.
+TEST(PathForDisplay, ConvertsForMessagesOnly)
+{
+    struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"/home/a/lib/edit", "/home/a/lib/edit"},
+        {utf8(u8"/home/太郎/日本語 フォルダ/lib/"), "/home/太郎/日本語 フォルダ/lib/"},
+        {"\x81", "?"},                       // a stray byte swallows nothing after it
+        {"a\x81]b", "a?]b"},
+        {"\xE6\x97x", "??x"},               // a character cut short
+        {utf8(u8"x\U0001F600y"), "x?y"},    // no Shift_JIS form
+        {"tab\there\n", "tab?here?"},       // control bytes
+        {utf8(u8"ｶﾀｶﾅ"), "ｶﾀｶﾅ"},            // half-width katakana
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(std::string(path_for_display(c.path.c_str()).text), c.shown);
+    }
+    EXPECT_STREQ(path_for_display(nullptr).text, "");
+    // Cut to fit, never inside a pair.
+    std::string long_path = "/" + repeat(utf8(u8"あ"), 600);
+    std::string shown = path_for_display(long_path.c_str()).text;
+    EXPECT_EQ(shown, "/" + repeat("あ", 511));
 }
 
 bool test_race_sex(int race_index, char sex)

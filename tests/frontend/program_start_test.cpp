@@ -117,6 +117,57 @@ TEST_F(LibTree, AMissingNewsFileIsReported) {
                 "\\[" + (lib / "file" / "news_j.txt").string() + "\\]");
 }
 
+// The text a quit was asked to show, checked inside a death test.
+std::string expected_quit;
+void checking_quit(const char* text) { std::_Exit(text && expected_quit == text ? 42 : 43); }
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// However long the program's path, its own lib tree is used, never the one in
+// the current folder (the tests run beside build/lib); a path the game's
+// 1024-byte paths cannot hold, or none at all, stops with a clear report.
+TEST_F(LibTree, TheProgramsOwnTreeWhateverItsPathsLength) {
+    fs::path deep = root;
+    for (int i = 0; i < 3; i++) deep /= std::string(200, char('a' + i));
+    fs::create_directories(deep);
+    fs::copy(lib, deep / "lib", fs::copy_options::recursive);
+    std::string program_there = (deep / "quorvelinth").string();
+    ASSERT_GT(program_there.size(), 600u);
+    set_up_lib_paths(program_there.c_str());
+    EXPECT_EQ(std::string(lib_dir), (deep / "lib").string() + "/");
+    EXPECT_EQ(std::string(settings_file_path), program_there + ".INI");
+
+    quit_hook = checking_quit;
+    expected_quit = "プログラムの場所がわかりません。";
+    EXPECT_EXIT(set_up_lib_paths(""), ::testing::ExitedWithCode(42), "");
+    EXPECT_EXIT(set_up_lib_paths("quorvelinth"), ::testing::ExitedWithCode(42), "");
+    std::string too_long = (deep / std::string(200, 'z') / "quorvelinth").string();
+    expected_quit = "プログラムのフォルダのパスが長すぎます(767バイトまで): [" + too_long + "]";
+    EXPECT_EXIT(set_up_lib_paths(too_long.c_str()), ::testing::ExitedWithCode(42), "");
+}
+
+// Paths and arguments come from the desktop in UTF-8 and show as the game's
+// text; a byte that is no character shows as '?' and hides nothing after it.
+TEST_F(LibTree, PathsInMessagesShowAsTheGamesText) {
+    fs::path japanese = root / utf8(u8"日本語 フォルダ");
+    fs::create_directories(japanese);
+    fs::copy(lib, japanese / "lib", fs::copy_options::recursive);
+    fs::remove_all(japanese / "lib" / "edit");
+    quit_hook = checking_quit;
+    expected_quit = "必要なディレクトリ[" + root.string() + "/日本語 フォルダ/lib/edit]が見あたりません。";
+    EXPECT_EXIT(set_up_lib_paths((japanese / "quorvelinth").c_str()), ::testing::ExitedWithCode(42), "");
+
+    expected_quit = "必要なファイル[?]が見あたりません。";
+    EXPECT_EXIT(require_file("\x81"), ::testing::ExitedWithCode(42), "");
+    expected_quit = "必要なファイル[" + root.string() + "/日本語 フォルダ/セーブ]が見あたりません。";
+    EXPECT_EXIT(interpret_command_line((japanese / utf8(u8"セーブ")).c_str()), ::testing::ExitedWithCode(42), "");
+    // A FIFO is no save file, and is not opened to find that out.
+    std::string fifo = (root / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    expected_quit = "必要なファイル[" + fifo + "]が見あたりません。";
+    EXPECT_EXIT(require_file(fifo.c_str()), ::testing::ExitedWithCode(42), "");
+}
+
 TEST_F(LibTree, DirectoryTests) {
     EXPECT_TRUE(directory_exists(lib.c_str()));
     EXPECT_TRUE(directory_exists((lib.string() + "/").c_str()));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -273,6 +276,36 @@ TEST_F(WindowSettings, WindowsNeverMadeAreNotWritten) {
     std::string text = contents();
     EXPECT_NE(text.find("[Dravund]"), std::string::npos);
     EXPECT_EQ(text.find("[Term-"), std::string::npos);
+}
+
+// A settings file that cannot be written (its folder read-only, or gone) is
+// not lost without a word: the player is told once, naming it.
+TEST_F(WindowSettings, AFileThatCannotBeWrittenIsReportedOnce) {
+    create_game_windows();
+    std::string unwritable = std::string(settings_file_path) + "-none/quorvelinth.INI";
+    std::strcpy(settings_file_path, unwritable.c_str());
+    EXPECT_FALSE(save_settings());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "設定ファイル'" + unwritable + "'に書き込めません。設定は保存されませんでした。");
+}
+
+// A FIFO under the settings file's name is neither waited on (the child's
+// alarm would stop it) nor replaced: the defaults hold, and both ways say so.
+TEST_F(WindowSettings, AFifoIsNeitherReadNorReplaced) {
+    ASSERT_EQ(mkfifo(settings_file_path, 0644), 0);
+    const std::string path = settings_file_path;
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            load_settings();
+            bool defaults = front_end_windows[0].font_spec.height == 15;
+            bool refused = logged.size() == 1 && logged[0] == "'" + path + "'は通常のファイルではありません。";
+            create_game_windows(); // reads the settings again
+            bool kept = !save_settings() && profile_is_not_a_file(path.c_str()) && logged.size() == 3 &&
+                        logged[2].find("に書き込めません。") != std::string::npos;
+            std::_Exit(defaults && refused && kept ? 42 : 43);
+        },
+        ::testing::ExitedWithCode(42), "");
 }
 
 TEST_F(WindowSettings, LongFontNameIsCutWhole) {

@@ -99,7 +99,7 @@ void headless_post_resize(platform_window* w, int width, int height, window_stat
 void headless_post_close(platform_window* w);
 void headless_post_activate(platform_window* w, bool active);
 // Forgets every queued event, drawing record, message box and count, the
-// clipboard and the dialogs' answers.
+// clipboard and the dialogs' answers, and gives the display its own size.
 void headless_reset();
 
 // Input, delivered at once as from inside event processing. A key press goes
