@@ -15,6 +15,7 @@
 #include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/quests.h"
+#include "data/towns.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
@@ -28,6 +29,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_magic.h"
 #include "objects/object_placement.h"
+#include "objects/object_record.h"
 #include "player/player_record.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -294,28 +296,37 @@ int parse_maximum_line(char* data) {
     const char* key = fields[0];
     int32_t value;
     if (!read_map_number(fields[1], &value)) return info_error_syntax;
+    // A maximum sizes its table when the table is made; once it is, the
+    // table's indices are checked against the maximum, so a map file read
+    // later may not change it (a larger one would let them past the end).
     if (key[0] == 'W') {
         int32_t* size = key[1] == 'X' ? &wilderness_width : key[1] == 'Y' ? &wilderness_height : nullptr;
         if (!size) return 0;
         if (value < 0) return info_error_syntax;
+        if (wilderness_map && *size != value) return info_error_out_of_range;
         *size = value;
         return 0;
     }
     uint16_t* count = nullptr;
+    const void* table = nullptr;
     switch (key[0]) {
-    case 'T': count = &town_count; break;
-    case 'Q': count = &quest_count; break;
-    case 'R': count = &race_info_count; break;
-    case 'K': count = &kind_info_count; break;
-    case 'V': count = &vault_info_count; break;
-    case 'F': count = &feature_info_count; break;
-    case 'A': count = &artifact_info_count; break;
-    case 'E': count = &ego_info_count; break;
-    case 'O': count = &object_list_capacity; break;
-    case 'M': count = &monster_list_capacity; break;
+    case 'T': count = &town_count; table = town_list; break;
+    case 'Q': count = &quest_count; table = quest_list; break;
+    case 'R': count = &race_info_count; table = race_info_array; break;
+    case 'K': count = &kind_info_count; table = kind_info_array; break;
+    case 'V': count = &vault_info_count; table = vault_info_array; break;
+    case 'F': count = &feature_info_count; table = feature_info_array; break;
+    case 'A': count = &artifact_info_count; table = artifact_info_array; break;
+    case 'E': count = &ego_info_count; table = ego_info_array; break;
+    case 'O': count = &object_list_capacity; table = object_list; break;
+    case 'M': count = &monster_list_capacity; table = monster_list; break;
     default: return 0;
     }
-    return store_info_value(count, value) ? 0 : info_error_syntax;
+    uint16_t stored = 0;
+    if (!store_info_value(&stored, value)) return info_error_syntax;
+    if (table && stored != *count) return info_error_out_of_range;
+    *count = stored;
+    return 0;
 }
 
 // The map variables; each keeps its own text, so that two can be compared.

@@ -155,6 +155,22 @@ TEST_F(MapFileTest, MaximaLines) {
     EXPECT_EQ(town_count, 3);
 }
 
+// A maximum whose table is made already stays: the table's indices are
+// checked against it, so a larger one in a later map file would let them
+// past the table's end. The same value again changes nothing.
+TEST_F(MapFileTest, MaximaOfMadeTablesStay) {
+    EXPECT_EQ(run("M:K:500\n"), info_error_out_of_range);
+    EXPECT_EQ(kind_info_count, 6);
+    EXPECT_EQ(run("M:R:2\n"), info_error_out_of_range);
+    EXPECT_EQ(race_info_count, 4);
+    EXPECT_EQ(run("M:K:6\nM:Q:4\n"), 0);
+    // A table not made yet still takes its maximum.
+    saved_globals kept_egos{ego_info_count, ego_info_array};
+    ego_info_array = nullptr;
+    EXPECT_EQ(run("M:E:9\n"), 0);
+    EXPECT_EQ(ego_info_count, 9);
+}
+
 TEST_F(MapFileTest, MapRowsCutAtTheColumnLimit) {
     ASSERT_EQ(run("F:.:1\nF:#:2:3\nD:#.#.#\nD:..\n", 66, 4), 0);
     EXPECT_EQ(grid(0, 0).cell_feature, 2);

@@ -1,0 +1,76 @@
+#include "fuzz/fuzz_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "data/info_records.h"
+#include "data/maxima.h"
+#include "data/quests.h"
+#include "foundation/format.h"
+#include "foundation/memory.h"
+#include "world/cave_grid.h"
+
+namespace {
+
+void ignore_text(const char*) {}
+
+[[noreturn]] void quit_is_a_crash(const char* text) {
+    std::fprintf(stderr, "a reader quit: %s\n", text ? text : "(no text)");
+    std::abort();
+}
+
+std::string scratch;
+
+void remove_scratch() {
+    std::error_code ignored;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+}
+
+} // namespace
+
+void fuzz_quiet_hooks() {
+    log_hook = ignore_text;
+    quit_hook = quit_is_a_crash;
+    core_hook = quit_is_a_crash;
+}
+
+std::string fuzz_path(const char* name) {
+    if (scratch.empty()) {
+        struct stat st;
+        std::string base = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)
+                               ? "/dev/shm"
+                               : std::filesystem::temp_directory_path().string();
+        scratch = base + "/qv-fuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(scratch);
+        std::atexit(remove_scratch);
+    }
+    return scratch + "/" + name;
+}
+
+bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+void fuzz_small_tables() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    feature_info_count = kind_info_count = race_info_count = fuzz_table_count;
+    artifact_info_count = ego_info_count = vault_info_count = fuzz_table_count;
+    quest_count = 8;
+    feature_info_array = allocate_records<feature_info>(fuzz_table_count);
+    kind_info_array = allocate_records<kind_info>(fuzz_table_count);
+    race_info_array = allocate_records<race_info>(fuzz_table_count);
+    artifact_info_array = allocate_records<artifact_info>(fuzz_table_count);
+    ego_info_array = allocate_records<ego_info>(fuzz_table_count);
+    quest_list = allocate_records<quest_record>(quest_count);
+    for (grid_cell*& row : cave_rows) row = allocate_records<grid_cell>(cave_column_count);
+}
