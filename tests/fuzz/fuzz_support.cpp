@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,13 @@ std::string fuzz_path(const char* name) {
         std::atexit(remove_scratch);
     }
     return scratch + "/" + name;
+}
+
+char* fuzz_folder(const char* name) {
+    static std::deque<std::string> folders;
+    folders.push_back(fuzz_path(name));
+    std::filesystem::create_directories(folders.back());
+    return folders.back().data();
 }
 
 bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size) {

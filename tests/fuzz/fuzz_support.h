@@ -21,6 +21,9 @@ void fuzz_quiet_hooks();
 // A folder of this process's own for files a reader must open (on tmpfs when
 // there is one), made on first use and emptied at exit; root() + "/" + name.
 std::string fuzz_path(const char* name);
+// The folder fuzz_path(name), made, as a text that lives as long as the
+// process: for pointing a folder global (edit_dir, pref_dir) at.
+char* fuzz_folder(const char* name);
 // Writes the bytes to the file; false when it cannot.
 bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size);
 

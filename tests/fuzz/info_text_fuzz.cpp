@@ -44,9 +44,8 @@ std::string data_folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
-    data_folder = fuzz_path("data");
-    mkdir(data_folder.c_str(), 0755);
-    data_dir = data_folder.data();
+    data_dir = fuzz_folder("data");
+    data_folder = data_dir;
     return 0;
 }
 

@@ -1,9 +1,6 @@
 // A map file (a town, quest or wilderness map, misc.txt) read into the level
-// grid from the edit folder, where its includes look too. The first byte
-// picks the map mode; the tables the maxima size are small and fixed, so the
-// file's own M: lines are read on a copy of the counts and put back.
-#include <sys/stat.h>
-
+// grid from the edit folder, where its includes look too, over the small
+// tables made once; the first byte picks the map mode.
 #include <cstring>
 
 #include "data/map_file.h"
@@ -15,16 +12,14 @@
 #include "world/wilderness.h"
 
 namespace {
-std::string folder, path;
+std::string path;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
     fuzz_small_tables();
-    folder = fuzz_path("edit");
-    mkdir(folder.c_str(), 0755);
-    edit_dir = folder.data();
-    path = folder + "/fuzz.txt";
+    edit_dir = fuzz_folder("edit");
+    path = fuzz_path("edit/fuzz.txt");
     return 0;
 }
 

@@ -1,23 +1,19 @@
 // A preference file (first byte even) or an auto-pickup rule file (odd) read
 // from the pref folder, where its includes look too.
-#include <sys/stat.h>
 
 #include "data/paths.h"
 #include "data/pref_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
-std::string folder, path;
+std::string path;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
     fuzz_small_tables();
-    folder = fuzz_path("pref");
-    mkdir(folder.c_str(), 0755);
-    pref_dir = folder.data();
-    user_dir = folder.data();
-    path = folder + "/fuzz.prf";
+    pref_dir = user_dir = fuzz_folder("pref");
+    path = fuzz_path("pref/fuzz.prf");
     return 0;
 }
 

@@ -84,9 +84,7 @@ int memory_file = -1;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
-    static std::string data = fuzz_path("data");
-    std::filesystem::create_directories(data);
-    data_dir = data.data();
+    data_dir = fuzz_folder("data");
     for (int i = 0; i < cached_table_total; i++) good_caches[i] = make_good_cache(cached_tables[i]);
     memory_file = memfd_create("qv-raw-cache", 0);
     if (memory_file < 0) std::abort();

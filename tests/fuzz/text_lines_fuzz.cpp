@@ -1,6 +1,5 @@
 // The line reader on a file of any bytes into a buffer of the size the first
 // byte gives, and the random-line picker on the same file.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <vector>
@@ -10,15 +9,13 @@
 #include "fuzz/fuzz_support.h"
 
 namespace {
-std::string folder, path;
+std::string path;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
-    folder = fuzz_path("file");
-    mkdir(folder.c_str(), 0755);
-    file_dir = folder.data();
-    path = folder + "/lines.txt";
+    file_dir = fuzz_folder("file");
+    path = fuzz_path("file/lines.txt");
     return 0;
 }
 
