@@ -545,6 +545,9 @@ TEST_F(InfoReader, BuffersFollowTheCallersPointers) {
     EXPECT_EQ(header.texts, nullptr);
     EXPECT_STREQ(kind_name(header, 2), "a");
     write_file(text_path(), "N:2:a\nD:b\n");
+    // Newer than the cache even within the file system's clock tick.
+    set_mtime(raw_path(), 1000000000);
+    set_mtime(text_path(), 1000000100);
     expected_quit_text = "'k_test.txt'ファイルにエラー";
     expected_messages = {
         "'k_test.txt'ファイルの 2 行目にエラー。",

@@ -25,16 +25,17 @@ struct fuzzed_table {
     info_line_parser parser;
     info_end_check end_check;
     uint16_t count;
+    bool names, texts; // the buffers start-up gives the table
 };
 
 constexpr fuzzed_table fuzzed_tables[] = {
-    {"f_info", &feature_info_codec, parse_feature_line, nullptr, fuzz_table_count},
-    {"k_info", &kind_info_codec, parse_object_kind_line, nullptr, fuzz_table_count},
-    {"a_info", &artifact_info_codec, parse_artifact_line, nullptr, fuzz_table_count},
-    {"e_info", &ego_info_codec, parse_ego_line, nullptr, fuzz_table_count},
-    {"r_info", &race_info_codec, parse_monster_race_line, nullptr, fuzz_table_count},
-    {"v_info", &vault_info_codec, parse_vault_line, finish_vault_record, fuzz_table_count},
-    {"m_info", &magic_info_codec, parse_class_magic_line, nullptr, magic_info_count},
+    {"f_info", &feature_info_codec, parse_feature_line, nullptr, fuzz_table_count, true, false},
+    {"k_info", &kind_info_codec, parse_object_kind_line, nullptr, fuzz_table_count, true, true},
+    {"a_info", &artifact_info_codec, parse_artifact_line, nullptr, fuzz_table_count, true, true},
+    {"e_info", &ego_info_codec, parse_ego_line, nullptr, fuzz_table_count, true, true},
+    {"r_info", &race_info_codec, parse_monster_race_line, nullptr, fuzz_table_count, true, true},
+    {"v_info", &vault_info_codec, parse_vault_line, finish_vault_record, fuzz_table_count, true, true},
+    {"m_info", &magic_info_codec, parse_class_magic_line, nullptr, magic_info_count, false, false},
 };
 const fuzzed_table& fuzzed = fuzzed_tables[QV_FUZZ_INFO_TABLE];
 
@@ -54,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepare_info_header(&header, fuzzed.count, fuzzed.codec, fuzzed.parser);
     header.end_check = fuzzed.end_check;
     header.records = allocate_zeroed(size_t(fuzzed.count) * fuzzed.codec->memory_size);
-    if (fuzzed.codec->has_names) {
+    if (fuzzed.names) {
         header.names = static_cast<char*>(allocate_zeroed(info_name_room));
         header.names_allocated = info_name_room;
     }
-    if (fuzzed.codec->has_texts) {
+    if (fuzzed.texts) {
         header.texts = static_cast<char*>(allocate_zeroed(info_text_room));
         header.texts_allocated = info_text_room;
     }

@@ -70,8 +70,6 @@ std::vector<uint8_t> make_good_cache(const cached_table& t) {
     char line[info_line_size];
     if (read_info_text_file(f, line, &header, t.parser) != 0) std::abort();
     std::fclose(f);
-    if (!t.codec->has_names) header.name_bytes = 0;
-    if (!t.codec->has_texts) header.text_bytes = 0;
     if (write_raw_info_file(t.base_name, &header) != 0) std::abort();
     release_info_tables(&header);
     std::ifstream in(std::string(data_dir) + "/" + t.base_name + ".raw", std::ios::binary);
