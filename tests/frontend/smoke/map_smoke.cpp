@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv_map_smoke: no display (run it under xvfb-run -a)\n");
         return 2;
     }
-    char program[1024];
-    if (!program_path(program, sizeof program)) std::strcpy(program, "qv_map_smoke");
-    make_settings_file_path(program);
+    std::string program;
+    if (!program_path(program)) program = "qv_map_smoke";
+    make_settings_file_path(program.c_str());
     // The main window alone, one character per cell.
     std::ofstream(settings_file_path, std::ios::binary | std::ios::trunc) << "[Term-0]\nBizarre=1\n";
     init_window_colours();
