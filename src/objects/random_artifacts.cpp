@@ -514,6 +514,16 @@ void add_one_power(object_record* o, int draw, bool* has_pval) {
     }
 }
 
+// Every flag the object has, from its kind, artifact, ego and its own words.
+struct all_flags {
+    uint32_t words[3];
+};
+all_flags flags_of(const object_record* o) {
+    all_flags f{};
+    collect_object_flags(o, &f.words[0], &f.words[1], &f.words[2]);
+    return f;
+}
+
 void make_generated_name(const object_record* o, char* name, int size) {
     if (o->tval == tval_light || o->tval == tval_amulet || o->tval == tval_ring)
         make_random_name_japanese(name, size);
@@ -644,17 +654,19 @@ bool add_random_ego_ability(object_record* object) {
     const int tval = object->tval;
     if (!((tval >= 11 && tval <= 15) || (tval >= tval_bow && tval <= tval_last_armour))) return false;
     const object_record before = *object;
-    const bool had_blows = has(object, flag("BLOWS"));
-    const bool had_activation = has(object, flag("ACTIVATE"));
+    const all_flags flags = flags_of(object);
+    const bool had_blows = has_object_flag(flags.words, flag("BLOWS"));
+    const bool had_activation = has_object_flag(flags.words, flag("ACTIVATE"));
 
+    // A power the kind or the ego already gives is no new ability.
     bool changed = false;
     bool pval_ability = false;
     for (int tries = 0; tries < ego_ability_tries && !changed; tries++) {
         artifact_bias = bias_none;
-        const uint32_t words[3] = {object->extra_flags[0], object->extra_flags[1], object->extra_flags[2]};
         pval_ability = false;
         add_one_power(object, below(tval < tval_first_armour ? 7 : 5), &pval_ability);
-        for (int w = 0; w < 3; w++) changed = changed || words[w] != object->extra_flags[w];
+        const all_flags now = flags_of(object);
+        for (int w = 0; w < 3; w++) changed = changed || now.words[w] != flags.words[w];
     }
     if (!changed) {
         // Nothing it could draw was new: the ego stays as it was.
@@ -668,7 +680,7 @@ bool add_random_ego_ability(object_record* object) {
         grow_pval(object);
         pval_set = true;
     }
-    if (!had_blows && has(object, flag("BLOWS"))) {
+    if (!had_blows && has_object_flag(flags_of(object).words, flag("BLOWS"))) {
         set_blows_pval(object);
         pval_set = true;
     }
