@@ -72,6 +72,24 @@ bool offer(object_record* object, object_flag f) {
     return one_in(2);
 }
 
+// The powers a theme offers first, in order.
+struct theme_offer {
+    int bias;
+    object_flag flags[3];
+};
+
+// Offers the theme's powers of the table; true when the adder ends.
+template <int N>
+bool offer_theme(object_record* object, const theme_offer (&table)[N]) {
+    for (const theme_offer& theme : table) {
+        if (theme.bias != artifact_bias) continue;
+        for (object_flag f : theme.flags)
+            if (f.mask && offer(object, f)) return true;
+        return false;
+    }
+    return false;
+}
+
 // One step of a bias a power may set: in `in` of `of` it sets `bias`,
 // otherwise the next step is tried. of 0 ends the steps.
 struct lean_step {
@@ -173,38 +191,22 @@ constexpr power_row plus_table[] = {
     row(22, 23, flag("BLOWS"), chance(1, 11, bias_warrior)),
 };
 
+constexpr theme_offer plus_themes[] = {
+    {bias_strength, {flag("STR")}},
+    {bias_intelligence, {flag("INT")}},
+    {bias_mage, {flag("INT")}},
+    {bias_wisdom, {flag("WIS")}},
+    {bias_priestly, {flag("WIS")}},
+    {bias_dexterity, {flag("DEX")}},
+    {bias_constitution, {flag("CON")}},
+    {bias_charisma, {flag("CHR")}},
+    {bias_rogue, {flag("STEALTH"), flag("SEARCH")}},
+    {bias_warrior, {flag("STR"), flag("CON"), flag("DEX")}},
+    {bias_ranger, {flag("CON"), flag("DEX"), flag("STR")}},
+};
+
 bool plus_pass(object_record* o) {
-    switch (artifact_bias) {
-    case bias_strength:
-        if (offer(o, flag("STR"))) return true;
-        break;
-    case bias_intelligence:
-    case bias_mage:
-        if (offer(o, flag("INT"))) return true;
-        break;
-    case bias_wisdom:
-    case bias_priestly:
-        if (offer(o, flag("WIS"))) return true;
-        break;
-    case bias_dexterity:
-        if (offer(o, flag("DEX"))) return true;
-        break;
-    case bias_constitution:
-        if (offer(o, flag("CON"))) return true;
-        break;
-    case bias_charisma:
-        if (offer(o, flag("CHR"))) return true;
-        break;
-    case bias_rogue:
-        if (offer(o, flag("STEALTH")) || offer(o, flag("SEARCH"))) return true;
-        break;
-    case bias_warrior:
-        if (offer(o, flag("STR")) || offer(o, flag("CON")) || offer(o, flag("DEX"))) return true;
-        break;
-    case bias_ranger:
-        if (offer(o, flag("CON")) || offer(o, flag("DEX")) || offer(o, flag("STR"))) return true;
-        break;
-    }
+    if (offer_theme(o, plus_themes)) return true;
     // Robes of the spellcasting themes may ease the cost of spells.
     if ((artifact_bias == bias_priestly || artifact_bias == bias_mage) && o->tval == tval_soft_armour &&
         o->sval == 2 && !has(o, flag("DEC_MANA")) && one_in(3)) {
@@ -245,6 +247,11 @@ constexpr power_row resistance_table[] = {
     // 35: nothing.
 };
 
+constexpr theme_offer resistance_themes[] = {
+    {bias_poison, {flag("RES_POIS")}},
+    {bias_necromantic, {flag("RES_NETHER"), flag("RES_POIS"), flag("RES_DARK")}},
+};
+
 // An element theme's resistance, its aura on tough armour, and rarely its
 // immunity.
 bool offer_element(object_record* o, object_flag resistance, object_flag aura, object_flag immunity) {
@@ -258,9 +265,6 @@ bool resistance_pass(object_record* o) {
     case bias_lightning:
         if (offer_element(o, flag("RES_ELEC"), flag("SH_ELEC"), flag("IM_ELEC"))) return true;
         break;
-    case bias_poison:
-        if (offer(o, flag("RES_POIS"))) return true;
-        break;
     case bias_fire:
         if (offer_element(o, flag("RES_FIRE"), flag("SH_FIRE"), flag("IM_FIRE"))) return true;
         break;
@@ -270,14 +274,12 @@ bool resistance_pass(object_record* o) {
     case bias_acid:
         if (offer_element(o, flag("RES_ACID"), none, flag("IM_ACID"))) return true;
         break;
-    case bias_necromantic:
-        if (offer(o, flag("RES_NETHER")) || offer(o, flag("RES_POIS")) || offer(o, flag("RES_DARK"))) return true;
-        break;
     case bias_warrior:
         if (below(3) < 2 && offer(o, flag("RES_FEAR"))) return true;
         if (one_in(3) && offer(o, flag("NO_MAGIC"))) return true;
         break;
     }
+    if (offer_theme(o, resistance_themes)) return true;
     return add_from_table(o, resistance_table, 1 + below(35));
 }
 
@@ -305,29 +307,20 @@ constexpr power_row misc_table[] = {
 
 constexpr object_flag stat_flags[] = {flag("STR"), flag("INT"), flag("WIS"),
                                       flag("DEX"), flag("CON"), flag("CHR")};
-constexpr object_flag sustains[] = {flag("SUST_STR"), flag("SUST_INT"), flag("SUST_WIS"),
-                                    flag("SUST_DEX"), flag("SUST_CON"), flag("SUST_CHR")};
+
+constexpr theme_offer misc_themes[] = {
+    {bias_strength, {flag("SUST_STR")}},     {bias_intelligence, {flag("SUST_INT")}},
+    {bias_wisdom, {flag("SUST_WIS")}},       {bias_dexterity, {flag("SUST_DEX")}},
+    {bias_constitution, {flag("SUST_CON")}}, {bias_charisma, {flag("SUST_CHR")}},
+    {bias_ranger, {flag("SUST_CON")}},
+};
 
 int16_t add_to(int16_t value, int amount) { return static_cast<int16_t>(value + amount); }
 
 bool misc_pass(object_record* o) {
-    switch (artifact_bias) {
-    case bias_fire:
-        // Free: the adder goes on.
-        give(o, flag("LITE"));
-        break;
-    case bias_strength:
-    case bias_intelligence:
-    case bias_wisdom:
-    case bias_dexterity:
-    case bias_constitution:
-    case bias_charisma:
-        if (offer(o, sustains[artifact_bias - bias_strength])) return true;
-        break;
-    case bias_ranger:
-        if (offer(o, flag("SUST_CON"))) return true;
-        break;
-    }
+    // Free: the adder goes on.
+    if (artifact_bias == bias_fire) give(o, flag("LITE"));
+    if (offer_theme(o, misc_themes)) return true;
     const int draw = below(31);
     switch (draw) {
     case 23: case 24: case 25:
@@ -384,26 +377,22 @@ constexpr power_row launcher_table[] = {
     row(3, 5, flag("XTRA_SHOTS"), chance(1, 9, bias_ranger)),
 };
 
+constexpr theme_offer slay_themes[] = {
+    {bias_lightning, {flag("BRAND_ELEC")}},
+    {bias_poison, {flag("BRAND_POIS")}},
+    {bias_fire, {flag("BRAND_FIRE")}},
+    {bias_cold, {flag("BRAND_COLD")}},
+    {bias_acid, {flag("BRAND_ACID")}},
+    {bias_law, {flag("SLAY_EVIL"), flag("SLAY_UNDEAD"), flag("SLAY_DEMON")}},
+    {bias_ranger, {flag("SLAY_ANIMAL")}},
+};
+
 bool slay_pass(object_record* o) {
     const bool bow = o->tval == tval_bow;
     // The law and ranger themes offer melee slays, which a launcher cannot use.
     if (!(bow && (artifact_bias == bias_law || artifact_bias == bias_ranger))) {
+        if (offer_theme(o, slay_themes)) return true;
         switch (artifact_bias) {
-        case bias_lightning:
-            if (offer(o, flag("BRAND_ELEC"))) return true;
-            break;
-        case bias_poison:
-            if (offer(o, flag("BRAND_POIS"))) return true;
-            break;
-        case bias_fire:
-            if (offer(o, flag("BRAND_FIRE"))) return true;
-            break;
-        case bias_cold:
-            if (offer(o, flag("BRAND_COLD"))) return true;
-            break;
-        case bias_acid:
-            if (offer(o, flag("BRAND_ACID"))) return true;
-            break;
         case bias_priestly:
             // Free: the adder goes on.
             if (o->tval == tval_polearm || o->tval == tval_sword) give(o, flag("BLESSED"));
@@ -412,18 +401,11 @@ bool slay_pass(object_record* o) {
             if (!bow && offer(o, flag("VAMPIRIC"))) return true;
             if (one_in(2) && offer(o, flag("BRAND_POIS"))) return true;
             break;
-        case bias_law:
-            if (offer(o, flag("SLAY_EVIL")) || offer(o, flag("SLAY_UNDEAD")) || offer(o, flag("SLAY_DEMON")))
-                return true;
-            break;
         case bias_rogue:
             if (((o->tval == tval_sword && o->sval == 4) || (o->tval == tval_polearm && o->sval == 2)) &&
                 offer(o, flag("THROW")))
                 return true;
             if (one_in(2) && offer(o, flag("BRAND_POIS"))) return true;
-            break;
-        case bias_ranger:
-            if (offer(o, flag("SLAY_ANIMAL"))) return true;
             break;
         }
     }

@@ -18,6 +18,7 @@
 #include "objects/activation_table.h"
 #include "objects/activations.h"
 #include "objects/object_flags.h"
+#include "objects/object_kinds.h"
 #include "objects/object_names.h"
 #include "objects/pack.h"
 #include "objects/random_artifacts.h"
@@ -130,21 +131,24 @@ struct RandomArtifacts : ::testing::Test {
         return k;
     }
 
-    object_record make(int kind) const {
-        const kind_info& k = tables.kinds[kind];
-        object_record o{};
-        o.kind = static_cast<int16_t>(kind);
-        o.tval = k.tval;
-        o.sval = k.sval;
-        o.number = 1;
-        o.dice = k.dice;
-        o.sides = k.sides;
+    static object_record make(int kind) {
+        object_record o;
+        init_object_from_kind(&o, kind);
         return o;
     }
 
-    object_record artifact(int kind, bool by_scroll = false) {
+    // Made by the object maker.
+    static object_record artifact(int kind) {
         object_record o = make(kind);
-        EXPECT_TRUE(create_artifact(&o, by_scroll));
+        EXPECT_TRUE(create_artifact(&o, false));
+        return o;
+    }
+
+    // A plain object of the kind after one adder under the theme.
+    static object_record added(int kind, void (*adder)(object_record*), int bias = bias_none) {
+        object_record o = make(kind);
+        artifact_bias = bias;
+        adder(&o);
         return o;
     }
 
@@ -288,13 +292,8 @@ TEST_F(RandomArtifacts, ALauncherGetsNoBlowsAndNoMeleeSlaysUnderAnyTheme) {
     int shots = 0, might = 0;
     for (int bias : all_biases) {
         for (int i = 0; i < 300; i++) {
-            object_record o = make(bow);
-            artifact_bias = bias;
-            add_random_plus(&o);
-            EXPECT_FALSE(has(o, f("BLOWS")));
-            o = make(bow);
-            artifact_bias = bias;
-            add_random_slay_or_brand(&o);
+            EXPECT_FALSE(has(added(bow, add_random_plus, bias), f("BLOWS")));
+            const object_record o = added(bow, add_random_slay_or_brand, bias);
             EXPECT_TRUE(only_from(o, bow_slays)) << "bias " << bias;
             if (bias == bias_none) {
                 EXPECT_EQ(count_flags(o.extra_flags), 1);
@@ -342,14 +341,12 @@ TEST_F(RandomArtifacts, AThemeOffersItsOwnPowersFirst) {
         const object_flag first = named(c.first);
         int gave_only_first = 0;
         for (int i = 0; i < 400; i++) {
-            object_record o = make(sword);
-            artifact_bias = c.bias;
-            c.adder(&o);
+            const object_record o = added(sword, c.adder, c.bias);
             EXPECT_TRUE(has(o, first)) << c.what;
             gave_only_first += count_flags(o.extra_flags) == 1;
         }
-        // It ends there one time in two (the warrior and ranger go on to
-        // their next stats, which add a second flag).
+        // It ends there one time in two; otherwise a second power mostly
+        // follows (the next of the theme's or one from the table).
         EXPECT_NEAR(gave_only_first, 200, 60) << c.what;
     }
     // Present already: passed over, and mostly the table gives another
@@ -367,17 +364,11 @@ TEST_F(RandomArtifacts, AThemeOffersItsOwnPowersFirst) {
     EXPECT_GT(gained, 140);
     // The free powers go on to the table.
     for (int i = 0; i < 200; i++) {
-        object_record blade = make(sword);
-        artifact_bias = bias_priestly;
-        add_random_slay_or_brand(&blade);
+        const object_record blade = added(sword, add_random_slay_or_brand, bias_priestly);
         EXPECT_TRUE(has(blade, f("BLESSED")));
-        object_record glove = make(gloves);
-        artifact_bias = bias_priestly;
-        add_random_slay_or_brand(&glove);
+        const object_record glove = added(gloves, add_random_slay_or_brand, bias_priestly);
         EXPECT_FALSE(has(glove, f("BLESSED"))) << "blessing is for swords and polearms";
-        object_record light = make(torch);
-        artifact_bias = bias_fire;
-        add_random_misc(&light);
+        const object_record light = added(torch, add_random_misc, bias_fire);
         EXPECT_TRUE(has(light, f("LITE")));
     }
 }
@@ -387,9 +378,7 @@ TEST_F(RandomArtifacts, PowersGoOnlyWhereTheyFit) {
     int auras_on_tough = 0, reflect_on_fitting = 0, vorpal_on_swords = 0;
     for (int i = 0; i < 4000; i++) {
         for (int kind : {gloves, boots, helm, shield, cloak, robe, hard_armour}) {
-            object_record o = make(kind);
-            artifact_bias = bias_none;
-            add_random_resistance(&o);
+            const object_record o = added(kind, add_random_resistance);
             const bool tough = o.tval >= 35 && o.tval <= 37;
             const bool aura = (o.extra_flags[2] & auras[2]) != 0;
             EXPECT_TRUE(tough || !aura) << int(o.tval);
@@ -398,21 +387,14 @@ TEST_F(RandomArtifacts, PowersGoOnlyWhereTheyFit) {
             EXPECT_TRUE(reflects || !has(o, f("REFLECT"))) << int(o.tval);
             reflect_on_fitting += has(o, f("REFLECT"));
         }
-        object_record blade = make(sword);
-        add_random_slay_or_brand(&blade);
+        const object_record blade = added(sword, add_random_slay_or_brand);
         vorpal_on_swords += has(blade, f("VORPAL"));
-        object_record glove = make(gloves);
-        artifact_bias = bias_none;
-        add_random_slay_or_brand(&glove);
+        const object_record glove = added(gloves, add_random_slay_or_brand);
         EXPECT_FALSE(has(glove, f("VORPAL")));
         // Armour never takes a set armour bonus from the misc table.
-        object_record boot = make(boots);
-        artifact_bias = bias_none;
-        add_random_misc(&boot);
+        const object_record boot = added(boots, add_random_misc);
         EXPECT_EQ(boot.to_a, 0);
-        object_record weapon = make(sword);
-        artifact_bias = bias_none;
-        add_random_misc(&weapon);
+        const object_record weapon = added(sword, add_random_misc);
         EXPECT_TRUE(weapon.to_a == 0 || (weapon.to_a >= 5 && weapon.to_a <= 15)) << weapon.to_a;
     }
     EXPECT_GT(auras_on_tough, 0);
@@ -428,9 +410,7 @@ TEST_F(RandomArtifacts, AResistanceDrawOfThirtyFiveAddsNothing) {
     // (1/35) / 0.781 = 0.0366: 366 in 10000, sd 19.
     int nothing = 0;
     for (int i = 0; i < 10000; i++) {
-        object_record o = make(ring);
-        artifact_bias = bias_none;
-        add_random_resistance(&o);
+        const object_record o = added(ring, add_random_resistance);
         const int n = count_flags(o.extra_flags);
         EXPECT_LE(n, 1);
         nothing += n == 0;
@@ -452,9 +432,7 @@ TEST_F(RandomArtifacts, APowerSetsItsThemeOnlyWhenThereIsNone) {
         {"RES_ACID", bias_acid}, {"RES_ELEC", bias_lightning}, {"RES_FIRE", bias_fire}, {"RES_COLD", bias_cold}};
     int poison = 0, poison_theme = 0;
     for (int i = 0; i < 20000; i++) {
-        object_record o = make(ring);
-        artifact_bias = bias_none;
-        add_random_resistance(&o);
+        const object_record o = added(ring, add_random_resistance);
         for (const lean_case& c : always)
             if (has(o, named(c.flag))) {
                 EXPECT_EQ(artifact_bias, c.bias) << c.flag;
@@ -465,9 +443,7 @@ TEST_F(RandomArtifacts, APowerSetsItsThemeOnlyWhenThereIsNone) {
             EXPECT_TRUE(artifact_bias == bias_poison || artifact_bias == bias_necromantic ||
                         artifact_bias == bias_rogue || artifact_bias == bias_none);
         }
-        object_record kept_theme = make(ring);
-        artifact_bias = bias_charisma;
-        add_random_resistance(&kept_theme);
+        added(ring, add_random_resistance, bias_charisma);
         EXPECT_EQ(artifact_bias, bias_charisma);
     }
     ASSERT_GT(poison, 500);
