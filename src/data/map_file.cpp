@@ -180,8 +180,9 @@ void place_letter_contents(const map_letter& letter, int row, int col) {
     if (letter.artifact != 0 && artifact_info_array) {
         artifact_info& artifact = artifact_info_array[letter.artifact];
         if (!artifact.created) {
-            place_fixed_artifact(letter.artifact, row, col);
+            // Marked first, so that a drop that loses it can release it again.
             artifact.created = 1;
+            place_fixed_artifact(letter.artifact, row, col);
         } else {
             const int16_t kind = kind_index_for_tval_sval(70, 46);
             if (kind != 0) {

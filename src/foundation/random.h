@@ -48,6 +48,9 @@ inline uint32_t random_below(T n) {
     return random_below(static_cast<uint32_t>(n));
 }
 
+// True one time in n (always for n below 2): the "1 in n" of the game's rules.
+inline bool one_in(int n) { return random_below(n) == 0; }
+
 // The sum of count dice of 1..sides; 0 when count <= 0; a die of fewer than
 // two sides counts 1 and draws nothing. The sum is kept in 16 bits.
 int16_t roll_dice(int count, int sides);

@@ -5,6 +5,7 @@
 // Sound numbers of the sound configuration's events, as the game requests
 // them.
 enum : int {
+    sound_drop = 4,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
     sound_recover = 52,
@@ -30,6 +31,7 @@ enum : int {
     sound_res_pois = 73,
     sound_stun = 74,
     sound_cut = 75,
+    sound_burn_in_lava = 95,
     sound_hungry = 127,
     sound_notice = 128,
     sound_drain_stat = 148,

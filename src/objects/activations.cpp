@@ -402,7 +402,7 @@ void give_random_activation(object_record* object) {
         const int32_t chance = row ? row->chance : 0;
         if (1 + draw_below(100) < chance) break;
     }
-    object->extra_flags[activate_flag.word] |= activate_flag.mask;
+    add_object_flag(object, activate_flag);
     object->xtra2 = static_cast<uint8_t>(code);
     object->timeout = 0;
 }

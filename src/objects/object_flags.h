@@ -34,6 +34,12 @@ constexpr bool has_object_flag(const uint32_t words[3], object_flag flag) {
     return flag.word < 3 && (words[flag.word] & flag.mask) != 0;
 }
 
+// Gives the object the flag in its extra words; a word-4 flag has no place
+// there and is left out.
+inline void add_object_flag(object_record* object, object_flag flag) {
+    if (flag.word >= 0 && flag.word < 3) object->extra_flags[flag.word] |= flag.mask;
+}
+
 // Whether a kind's own words 1..4 hold the flag.
 constexpr bool kind_has_flag(const kind_info& kind, object_flag flag) {
     const uint32_t words[4] = {kind.flags1, kind.flags2, kind.flags3, kind.flags4};

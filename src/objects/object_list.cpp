@@ -123,7 +123,7 @@ void remove_object_by_index(int index) {
 }
 
 void remove_objects_at_grid(int row, int column) {
-    if (row <= 0 || column <= 0 || row >= level_height - 1 || column >= level_width - 1) return;
+    if (!grid_inside_border(row, column)) return;
     if (row >= cave_row_count || column >= cave_column_count || !cave_rows[row]) return;
     grid_cell& grid = cave_rows[row][column];
     for (int i = grid.cell_object, steps = 0; live_index(i) && steps < list_limit(); ++steps) {

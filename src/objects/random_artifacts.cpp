@@ -49,7 +49,6 @@ constexpr int thrall_ring_sval = 53;
 consteval object_flag flag(const char* name) { return object_flag_named(name); }
 
 int below(int n) { return static_cast<int>(random_below(n)); }
-bool one_in(int n) { return random_below(n) == 0; }
 
 bool has(const object_record* object, object_flag f) { return has_object_flag(object->extra_flags, f); }
 void give(object_record* object, object_flag f) {

@@ -65,7 +65,9 @@ constexpr uint8_t feature_vault_special_last = 72;
 constexpr uint8_t feature_no_new_monster = 73;
 constexpr uint8_t feature_shop_first = 74;     // store = code - 74
 constexpr uint8_t feature_shop_last = 82;
+constexpr uint8_t feature_water = 84;           // rings dropped in it are lost
 constexpr uint8_t feature_glowing_terrain = 85; // lights its neighbours
+constexpr uint8_t feature_lava = 86;            // staffs, wands and scrolls dropped in it burn
 constexpr uint8_t feature_blocks_monsters = 87;
 constexpr uint8_t feature_floor_like_a = 88;
 constexpr uint8_t feature_floor_like_b = 89;
@@ -73,6 +75,7 @@ constexpr uint8_t feature_trap_extra = 90;
 constexpr uint8_t feature_floor_like_unrevealed = 91;
 constexpr uint8_t feature_unknown_unsafe = 92;  // unknown grid not yet covered by trap detection
 constexpr uint8_t feature_last_revealed = 96;
+constexpr uint8_t feature_trees = 96;          // dropped objects may land among them
 constexpr uint8_t feature_unchangeable = 97;
 constexpr uint8_t feature_building_first = 128; // building = code - 128
 constexpr uint8_t feature_building_last = 159;

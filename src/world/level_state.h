@@ -37,3 +37,8 @@ extern int16_t panel_column_shift;
 inline bool grid_in_level(int row, int col) {
     return row >= 0 && col >= 0 && row < level_height && col < level_width;
 }
+
+// Inside the level and off its outer edge, where the border walls stand.
+inline bool grid_inside_border(int row, int col) {
+    return row > 0 && col > 0 && row < level_height - 1 && col < level_width - 1;
+}
