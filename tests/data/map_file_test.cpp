@@ -16,6 +16,9 @@
 #include "foundation/message.h"
 #include "game/game_state.h"
 #include "monsters/monster_record.h"
+#include "objects/kind_allocation.h"
+#include "objects/object_record.h"
+#include "objects/pack.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
@@ -272,6 +275,86 @@ TEST_F(MapFileTest, UniquesArtifactsAndClonesOnMapRows) {
     EXPECT_EQ(races[1].alive_now, 4);
     EXPECT_EQ(races[1].max_alive, 9);
     EXPECT_EQ(artifacts[2].created, 1);
+}
+
+// Each letter puts its objects on the grid: the artifact (marked made), an
+// object of the letter's kind, gold of its coin kind, a hidden trap and a
+// random object; an artifact already made leaves the stand-in scroll, and one
+// that finds no room in the object list may be made again.
+TEST_F(MapFileTest, ObjectsArtifactsGoldAndTrapsOnMapRows) {
+    std::vector<object_record> objects(64);
+    std::vector<object_record> carried(carried_slot_count);
+    char names[] = "\0sword";
+    saved_globals lists{object_list,         object_list_capacity, object_list_end, object_count,
+                        level_height,        level_width,          pack_objects,    kind_info_names,
+                        artifact_info_names, ego_info_names,       generation_depth, object_making_level,
+                        current_depth,       kind_filter_hook};
+    auto fresh_level = [&] {
+        for (grid_cell* row : cave_rows) std::memset(row, 0, sizeof(grid_cell) * cave_column_count);
+        objects.assign(objects.size(), object_record{});
+        object_list = objects.data();
+        object_list_capacity = static_cast<uint16_t>(objects.size());
+        object_list_end = 1;
+        object_count = 0;
+    };
+    fresh_level();
+    pack_objects = carried.data();
+    kind_info_names = artifact_info_names = ego_info_names = names;
+    level_height = 5;
+    level_width = 9;
+    generation_depth = object_making_level = current_depth = 3;
+    const struct {
+        int kind, tval, sval, cost;
+    } kind_rows[] = {{1, 70, 46, 10}, {2, 23, 4, 100}, {4, 100, 1, 20}, {5, 17, 1, 5}};
+    for (const auto& k : kind_rows) {
+        kinds[k.kind].tval = static_cast<uint8_t>(k.tval);
+        kinds[k.kind].sval = static_cast<uint8_t>(k.sval);
+        kinds[k.kind].cost = k.cost;
+    }
+    kinds[2].name = 1;
+    kinds[5].alloc_chance[0] = 1;  // the only kind random objects are drawn from
+    build_object_alloc_table();
+    artifacts[2].name = 1;
+    artifacts[2].tval = 23;
+    artifacts[2].sval = 4;
+    artifacts[2].to_h = 9;
+    artifacts[2].cost = 1000;
+
+    const std::string map =
+        "F:.:1\nF:a:1:0:0:0:0:2\nF:p:1:0:0:2\nF:g:1:0:0:4\nF:t:1:0:0:0:0:0:*\nF:r:1:0:0:*0\n"
+        "D:.........\nD:.a..p..g.\nD:.........\nD:.t..r....\nD:.........\n";
+    ASSERT_EQ(run(map), 0);
+    auto top = [&](int row, int col) -> const object_record& { return objects[grid(row, col).cell_object]; };
+    ASSERT_NE(grid(1, 1).cell_object, 0);
+    EXPECT_EQ(top(1, 1).name1, 2);
+    EXPECT_EQ(top(1, 1).to_h, 9);
+    EXPECT_EQ(artifacts[2].created, 1);
+    ASSERT_NE(grid(1, 4).cell_object, 0);
+    EXPECT_EQ(top(1, 4).kind, 2);
+    EXPECT_EQ(top(1, 4).name1, 0) << "no artifact from a placed object";
+    EXPECT_GT(top(1, 4).to_h, 0) << "made good";
+    ASSERT_NE(grid(1, 7).cell_object, 0);
+    EXPECT_EQ(top(1, 7).kind, 4);
+    EXPECT_GE(top(1, 7).pval, 20 + 9);
+    EXPECT_LE(top(1, 7).pval, 9 * 20 + 8);
+    EXPECT_EQ(grid(3, 1).cell_feature, feature_hidden_trap);
+    ASSERT_NE(grid(3, 4).cell_object, 0);
+    EXPECT_EQ(top(3, 4).kind, 5);
+    EXPECT_GE(top(3, 4).number, 6);
+    EXPECT_EQ(object_count, 4);
+
+    fresh_level();
+    ASSERT_EQ(run(map), 0);
+    ASSERT_NE(grid(1, 1).cell_object, 0);
+    EXPECT_EQ(top(1, 1).kind, 1) << "the artifact was made: the stand-in scroll";
+    EXPECT_EQ(top(1, 1).name1, 0);
+
+    fresh_level();
+    artifacts[2].created = 0;
+    object_list_capacity = 1;  // no record to claim
+    ASSERT_EQ(run(map), 0);
+    EXPECT_EQ(grid(1, 1).cell_object, 0);
+    EXPECT_EQ(artifacts[2].created, 0) << "lost, so it may be made again";
 }
 
 TEST_F(MapFileTest, QuestLines) {
