@@ -1,5 +1,8 @@
 #include "objects/ego_powers.h"
 
+#include <initializer_list>
+#include <span>
+
 #include "foundation/random.h"
 #include "objects/object_flags.h"
 
@@ -34,15 +37,6 @@ constexpr object_flag rare_resists[] = {
     object_flag_named("RES_CHAOS"),  object_flag_named("RES_DISEN"),
 };
 
-constexpr object_flag mixed_resists[] = {
-    object_flag_named("RES_ACID"),   object_flag_named("RES_ELEC"),   object_flag_named("RES_FIRE"),
-    object_flag_named("RES_COLD"),   object_flag_named("RES_POIS"),   object_flag_named("RES_FEAR"),
-    object_flag_named("RES_LITE"),   object_flag_named("RES_DARK"),   object_flag_named("RES_BLIND"),
-    object_flag_named("RES_CONF"),   object_flag_named("RES_SOUND"),  object_flag_named("RES_SHARDS"),
-    object_flag_named("RES_NETHER"), object_flag_named("RES_NEXUS"),  object_flag_named("RES_CHAOS"),
-    object_flag_named("RES_DISEN"),
-};
-
 constexpr object_flag stats[] = {
     object_flag_named("STR"), object_flag_named("INT"), object_flag_named("WIS"),
     object_flag_named("DEX"), object_flag_named("CON"), object_flag_named("CHR"),
@@ -65,36 +59,38 @@ constexpr object_flag armour_rare_resists[] = {
     object_flag_named("RES_FEAR"),
 };
 
-// Adds one flag of the list that the object lacks, each equally likely, so a
-// draw never lands on a power it already has and never has to be repeated.
-template <int n>
-void add_one_missing(object_record* object, const object_flag (&list)[n]) {
+// Adds one flag of the lists that the object lacks, each equally likely, so
+// a draw never lands on a power it already has and never has to be repeated.
+void add_one_missing(object_record* object, std::initializer_list<std::span<const object_flag>> lists) {
     uint32_t words[3];
     collect_object_flags(object, &words[0], &words[1], &words[2]);
     int missing = 0;
-    for (const object_flag& flag : list)
-        if (!has_object_flag(words, flag)) ++missing;
+    for (const auto& list : lists)
+        for (const object_flag& flag : list)
+            if (!has_object_flag(words, flag)) ++missing;
     if (missing == 0) return;
     int pick = static_cast<int>(random_below(missing));
-    for (const object_flag& flag : list) {
-        if (has_object_flag(words, flag)) continue;
-        if (pick-- == 0) {
-            add_object_flag(object, flag);
-            return;
+    for (const auto& list : lists) {
+        for (const object_flag& flag : list) {
+            if (has_object_flag(words, flag)) continue;
+            if (pick-- == 0) {
+                add_object_flag(object, flag);
+                return;
+            }
         }
     }
 }
 
 }  // namespace
 
-void add_extra_power(object_record* object) { add_one_missing(object, extra_powers); }
-void add_high_resist(object_record* object) { add_one_missing(object, high_resists); }
-void add_poison_or_base_resist(object_record* object) { add_one_missing(object, poison_or_base_resists); }
-void add_rare_resist(object_record* object) { add_one_missing(object, rare_resists); }
-void add_mixed_resist(object_record* object) { add_one_missing(object, mixed_resists); }
-void add_stat_plus(object_record* object) { add_one_missing(object, stats); }
-void add_random_brand(object_record* object) { add_one_missing(object, brands); }
-void add_random_slay(object_record* object) { add_one_missing(object, slays); }
+void add_extra_power(object_record* object) { add_one_missing(object, {extra_powers}); }
+void add_high_resist(object_record* object) { add_one_missing(object, {high_resists}); }
+void add_poison_or_base_resist(object_record* object) { add_one_missing(object, {poison_or_base_resists}); }
+void add_rare_resist(object_record* object) { add_one_missing(object, {rare_resists}); }
+void add_mixed_resist(object_record* object) { add_one_missing(object, {base_resists, high_resists}); }
+void add_stat_plus(object_record* object) { add_one_missing(object, {stats}); }
+void add_random_brand(object_record* object) { add_one_missing(object, {brands}); }
+void add_random_slay(object_record* object) { add_one_missing(object, {slays}); }
 
 void add_armour_resists(object_record* object) {
     do {

@@ -87,36 +87,49 @@ uint8_t any_ego(int slot, bool good, int level) {
     return choose_ego_until(slot, good, level, [](uint8_t) { return true; });
 }
 
+// Gives the object the flag one time in chance.
+void add_flag_one_in(object_record* object, int chance, object_flag flag) {
+    if (one_in(chance)) add_object_flag(object, flag);
+}
+
+// One time in chance the object becomes a random artifact instead of an ego
+// item; true when it did.
+bool made_random_artifact(object_record* object, int chance) {
+    if (!one_in(chance)) return false;
+    create_artifact(object, false);
+    return true;
+}
+
 void add_weapon_ego_extras(object_record* object, int level) {
     switch (object->name2) {
     case ego_valour:
-        if (one_in(4)) add_object_flag(object, object_flag_named("BLOWS"));
+        add_flag_one_in(object, 4, object_flag_named("BLOWS"));
         break;
     case ego_guardian:
-        if (one_in(3)) add_object_flag(object, object_flag_named("RES_POIS"));
-        if (one_in(3)) add_object_flag(object, object_flag_named("WARNING"));
+        add_flag_one_in(object, 3, object_flag_named("RES_POIS"));
+        add_flag_one_in(object, 3, object_flag_named("WARNING"));
         break;
     case ego_holy:
-        if (one_in(3)) add_object_flag(object, object_flag_named("RES_FEAR"));
+        add_flag_one_in(object, 3, object_flag_named("RES_FEAR"));
         break;
     case ego_fang:
         add_dice_while_lucky(object);
-        if (one_in(5)) add_object_flag(object, object_flag_named("BRAND_POIS"));
+        add_flag_one_in(object, 5, object_flag_named("BRAND_POIS"));
         break;
     case ego_blade_dance:
         object->pval = roll_magic_bonus(5, level) + 1;
         break;
     case ego_prayer:
         object->pval = roll_magic_bonus(3, level);
-        if (one_in(3)) add_object_flag(object, object_flag_named("BLOWS"));
+        add_flag_one_in(object, 3, object_flag_named("BLOWS"));
         break;
     case ego_demon_bane:
-        if (one_in(3)) add_object_flag(object, object_flag_named("RES_POIS"));
+        add_flag_one_in(object, 3, object_flag_named("RES_POIS"));
         break;
     case ego_veteran:
-        if (one_in(3)) add_object_flag(object, object_flag_named("HOLD_LIFE"));
-        if (one_in(3)) add_object_flag(object, object_flag_named("DEX"));
-        if (one_in(5)) add_object_flag(object, object_flag_named("RES_FEAR"));
+        add_flag_one_in(object, 3, object_flag_named("HOLD_LIFE"));
+        add_flag_one_in(object, 3, object_flag_named("DEX"));
+        add_flag_one_in(object, 5, object_flag_named("RES_FEAR"));
         break;
     default:
         break;
@@ -124,10 +137,7 @@ void add_weapon_ego_extras(object_record* object, int level) {
 }
 
 void make_good_weapon(object_record* object, int level) {
-    if (one_in(40)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 40)) return;
     const int tval = object->tval;
     object->name2 = choose_ego_until(weapon_slot, true, level, [tval](uint8_t ego) {
         return !(ego == ego_blade_dance && tval != sword_tval) && !(ego == ego_prayer && tval != hafted_tval);
@@ -149,40 +159,34 @@ void make_bad_weapon(object_record* object, int level, int power) {
     object->name2 = choose_ego_until(weapon_slot, false, level,
                                      [tval](uint8_t ego) { return !(ego == ego_blood_drinker && tval != sword_tval); });
     if (object->name2 == ego_loathsome) {
-        if (one_in(6)) add_object_flag(object, object_flag_named("OLD_CURSE"));
+        add_flag_one_in(object, 6, object_flag_named("OLD_CURSE"));
         maybe_add_die(object, 1);
         grow_dice(object);
     } else if (object->name2 == ego_blood_drinker) {
         add_dice_while_lucky(object);
-        if (one_in(4)) add_object_flag(object, object_flag_named("BRAND_POIS"));
-        if (one_in(4)) add_object_flag(object, object_flag_named("RES_NETHER"));
-        if (one_in(3)) add_object_flag(object, object_flag_named("NO_MAGIC"));
-        if (one_in(6)) add_object_flag(object, object_flag_named("NO_TELE"));
-        if (one_in(6)) add_object_flag(object, object_flag_named("OLD_CURSE"));
+        add_flag_one_in(object, 4, object_flag_named("BRAND_POIS"));
+        add_flag_one_in(object, 4, object_flag_named("RES_NETHER"));
+        add_flag_one_in(object, 3, object_flag_named("NO_MAGIC"));
+        add_flag_one_in(object, 6, object_flag_named("NO_TELE"));
+        add_flag_one_in(object, 6, object_flag_named("OLD_CURSE"));
     }
 }
 
 void make_good_digger(object_record* object, int level) {
-    if (one_in(40)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 40)) return;
     object->name2 = any_ego(digger_slot, true, level);
     if (object->name2 == 0) object->name2 = ego_digger;
     if (object->name2 == ego_digger) {
         maybe_add_die(object, 2);
     } else if (object->name2 == ego_rock_breaker) {
         add_dice_while_lucky(object);
-        if (one_in(5)) add_object_flag(object, object_flag_named("IMPACT"));
+        add_flag_one_in(object, 5, object_flag_named("IMPACT"));
     }
 }
 
 // A good ego of the slot, or one time in 20 a random artifact.
 void make_good_armour(object_record* object, int slot, int level) {
-    if (one_in(20)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 20)) return;
     object->name2 = any_ego(slot, true, level);
 }
 
@@ -192,14 +196,11 @@ void add_watchful_extras(object_record* object, int chance) {
         add_object_flag(object, object_flag_named("ACTIVATE"));
         object->xtra2 = detect_monsters_activation;
     }
-    if (one_in(chance)) add_object_flag(object, object_flag_named("TELEPATHY"));
+    add_flag_one_in(object, chance, object_flag_named("TELEPATHY"));
 }
 
 void make_good_helm(object_record* object, int level) {
-    if (one_in(20)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 20)) return;
     const bool heavy = object->sval == 5 || object->sval == 6;
     object->name2 = choose_ego_until(head_slot, true, level, [heavy](uint8_t ego) {
         return ego >= ego_helm_first && (ego < ego_heavy_helm || (ego == ego_heavy_helm && heavy));
@@ -209,10 +210,7 @@ void make_good_helm(object_record* object, int level) {
 }
 
 void make_good_crown(object_record* object, int level) {
-    if (one_in(20)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 20)) return;
     object->name2 = choose_ego_until(head_slot, true, level, [](uint8_t ego) {
         return (ego >= ego_crown_first && ego <= ego_crown_last) || ego == ego_watchful;
     });
@@ -220,16 +218,13 @@ void make_good_crown(object_record* object, int level) {
 }
 
 void make_good_body_armour(object_record* object, int level) {
-    if (one_in(20)) {
-        create_artifact(object, false);
-        return;
-    }
+    if (made_random_artifact(object, 20)) return;
     if (object->tval == soft_armour_tval && object->sval == 2 && random_below(100) < 10) {
         object->name2 = ego_starwoven;
         return;
     }
     object->name2 = any_ego(body_slot, true, level);
-    if (object->name2 == ego_poison_proof_body && one_in(4)) add_object_flag(object, object_flag_named("RES_POIS"));
+    if (object->name2 == ego_poison_proof_body) add_flag_one_in(object, 4, object_flag_named("RES_POIS"));
 }
 
 // The armours whose kind brings resistances of its own, and which are
@@ -449,11 +444,7 @@ void enchant_weapon_or_ammo(object_record* object, int level, int power) {
         break;
     case 19:
         if (power > 1) {
-            if (one_in(20)) {
-                create_artifact(object, false);
-            } else {
-                object->name2 = any_ego(launcher_slot, true, level);
-            }
+            if (!made_random_artifact(object, 20)) object->name2 = any_ego(launcher_slot, true, level);
         }
         break;
     case 20:
@@ -524,15 +515,14 @@ void enchant_armour(object_record* object, int level, int power) {
             object->name2 = any_ego(head_slot, false, level);
             if (object->name2 == ego_cursed_crown) {
                 add_object_flag(object, object_flag_named("HEAVY_CURSE"));
-                if (one_in(3)) add_object_flag(object, object_flag_named("OLD_CURSE"));
+                add_flag_one_in(object, 3, object_flag_named("OLD_CURSE"));
             }
         }
         break;
     case 34:
         if (good) {
             make_good_armour(object, shield_slot, level);
-            if (object->name2 == ego_poison_proof_shield && one_in(4))
-                add_object_flag(object, object_flag_named("RES_POIS"));
+            if (object->name2 == ego_poison_proof_shield) add_flag_one_in(object, 4, object_flag_named("RES_POIS"));
         }
         break;
     case 35:
@@ -547,7 +537,7 @@ void enchant_armour(object_record* object, int level, int power) {
         if (good) make_good_body_armour(object, level);
         break;
     case 38:
-        if (power != 0 && one_in(50)) create_artifact(object, false);
+        if (power != 0) made_random_artifact(object, 50);
         announce_created_object(object);
         break;
     default:
@@ -583,7 +573,7 @@ void enchant_ring_or_amulet(object_record* object, int level, int power) {
                 object->to_h = bonus16(roll_magic_bonus(5, level) + 1 + static_cast<int>(random_below(3)));
                 object->to_d = bonus16(roll_magic_bonus(5, level) + 1 + static_cast<int>(random_below(3)));
             }
-            if (one_in(3)) add_object_flag(object, object_flag_named("SLOW_DIGEST"));
+            add_flag_one_in(object, 3, object_flag_named("SLOW_DIGEST"));
             if (object->sval == 22 && one_in(3)) add_object_flag(object, object_flag_named("SUST_CON"));
             announce_created_object(object);
             break;
@@ -592,7 +582,7 @@ void enchant_ring_or_amulet(object_record* object, int level, int power) {
             break;
         case 15:
             if (one_in(3)) add_high_resist(object);
-            if (one_in(5)) add_object_flag(object, object_flag_named("RES_POIS"));
+            add_flag_one_in(object, 5, object_flag_named("RES_POIS"));
             break;
         default:
             break;
@@ -650,7 +640,7 @@ void enchant_ring_or_amulet(object_record* object, int level, int power) {
 
     if (power != 0 && level >= 20 && !(object->ident & ident_cursed)) {
         const int chance = object->tval == amulet_tval ? 150 - level : 300 - 2 * level;
-        if (one_in(chance)) create_artifact(object, false);
+        made_random_artifact(object, chance);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "objects/object_record.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
+#include "support/fixture_objects.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
@@ -282,7 +283,7 @@ TEST_F(MapFileTest, UniquesArtifactsAndClonesOnMapRows) {
 // random object; an artifact already made leaves the stand-in scroll, and one
 // that finds no room in the object list may be made again.
 TEST_F(MapFileTest, ObjectsArtifactsGoldAndTrapsOnMapRows) {
-    std::vector<object_record> objects(64);
+    std::vector<object_record> objects;
     std::vector<object_record> carried(carried_slot_count);
     char names[] = "\0sword";
     saved_globals lists{object_list,         object_list_capacity, object_list_end, object_count,
@@ -291,11 +292,7 @@ TEST_F(MapFileTest, ObjectsArtifactsGoldAndTrapsOnMapRows) {
                         current_depth,       kind_filter_hook};
     auto fresh_level = [&] {
         for (grid_cell* row : cave_rows) std::memset(row, 0, sizeof(grid_cell) * cave_column_count);
-        objects.assign(objects.size(), object_record{});
-        object_list = objects.data();
-        object_list_capacity = static_cast<uint16_t>(objects.size());
-        object_list_end = 1;
-        object_count = 0;
+        use_fixture_object_list(objects, 64);
     };
     fresh_level();
     pack_objects = carried.data();

@@ -59,11 +59,7 @@ struct ObjectListTest : ::testing::Test {
     }
 
     void use_capacity(int capacity) {
-        objects.assign(capacity, object_record{});
-        object_list = objects.data();
-        object_list_capacity = static_cast<uint16_t>(capacity);
-        object_list_end = 1;
-        object_count = 0;
+        use_fixture_object_list(objects, capacity);
     }
 
     // A new object on top of the pile at the grid drawn with mark.
