@@ -122,6 +122,24 @@ TEST(ArtifactInfo, TheFirstFifteenAreSpecialArtifacts) {
     }
 }
 
+// A special artifact passes its kind's level test only one time in five per
+// level that its kind lies below the object level: a base kind deeper than
+// the artifact keeps it from the levels its own level names. Such kinds
+// exist only as bases and carry INSTA_ART.
+TEST(ArtifactInfo, SpecialArtifactsStandOnKindsNoDeeperThanThey) {
+    ASSERT_EQ(artifact_file().result, 0);
+    ASSERT_EQ(kind_file().result, 0);
+    for (int i = 1; i < table_size; i++) {
+        if (!named(i) || !has_flag(artifact(i), "INSTA_ART") || has_flag(artifact(i), "QUESTITEM")) continue;
+        SCOPED_TRACE("artifact " + std::to_string(i));
+        const kind_info* k = kind_of(artifact(i).tval, artifact(i).sval);
+        ASSERT_NE(k, nullptr);
+        EXPECT_LE(k->level, artifact(i).level);
+        EXPECT_TRUE(has_flag(*k, "INSTA_ART"));
+        EXPECT_FALSE(allocated(*k));
+    }
+}
+
 TEST(ArtifactInfo, NumberedArtifactsHaveTheKindsTheCodeGivesThem) {
     ASSERT_EQ(artifact_file().result, 0);
     // Monster drops through the artifact placer.
