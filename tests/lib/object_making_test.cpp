@@ -86,7 +86,8 @@ TEST_F(ShippedObjectMaking, EgoAndArtifactRatesByDepth) {
         if (a.name && a.tval == 23 && a.sval == 4 && !has4(a, object_flag_named("QUESTITEM"))) own.push_back(i);
     }
     ASSERT_FALSE(own.empty());
-    constexpr int trials = 150000;
+    // Five seeds of 30000 objects each, at each level.
+    constexpr int trials = 150000, seed_run = 30000;
     for (int level : {1, 20, 39}) {
         SCOPED_TRACE("level " + std::to_string(level));
         at_depth(level);
@@ -103,6 +104,7 @@ TEST_F(ShippedObjectMaking, EgoAndArtifactRatesByDepth) {
 
         int made_fixed = 0, made_random = 0, made_good = 0, made_bad = 0;
         for (int n = 0; n < trials; ++n) {
+            if (n % seed_run == 0) seed_random(static_cast<uint32_t>(7919 * (n / seed_run + 1) + level));
             for (int i : own) artifact_info_array[i].created = 0;
             object_record o;
             init_object_from_kind(&o, sword);
