@@ -7,3 +7,8 @@
 extern uint32_t spells_learned[2];
 extern uint32_t spells_worked[2];
 extern uint32_t spells_forgotten[2];
+
+// The spells of each book of a realm, by the book's sval: the first book
+// holds spells 0..7, the second 8..15; the last two hold none.
+constexpr int book_sval_count = 4;
+inline constexpr uint32_t book_spell_masks[book_sval_count] = {0xff, 0xff00, 0, 0};

@@ -1,0 +1,3 @@
+#include "effects/spell_lists.h"
+
+void print_spell(const int*, int, int, int, int) {}
