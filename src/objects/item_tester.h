@@ -4,11 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/object_classes.h"
 #include "objects/object_record.h"
 
-constexpr uint8_t tval_gold = 100;
-// Spell books are of class 89 + their realm's number.
-constexpr uint8_t tval_book_base = 89;
 // As item_tester_tval: a spell book of the player's first realm.
 constexpr uint8_t tester_own_books = 90;
 

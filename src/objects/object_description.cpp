@@ -12,6 +12,7 @@
 #include "foundation/term.h"
 #include "objects/activations.h"
 #include "objects/info_entries.h"
+#include "objects/object_classes.h"
 #include "objects/object_flags.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
@@ -23,10 +24,6 @@ constexpr int first_blank_column = 13;
 constexpr int text_column = 15;
 constexpr int name_row = 1;
 constexpr int first_line_row = 2;
-
-constexpr uint8_t tval_figurine = 8;
-constexpr uint8_t tval_statue = 9;
-constexpr uint8_t tval_light = 39;
 
 constexpr flag_position eldritch_horror_at = find_flag_name(monster_flag_names, "ELDRITCH_HORROR");
 static_assert(eldritch_horror_at.row == 1, "ELDRITCH_HORROR is a flag of a race's second word");

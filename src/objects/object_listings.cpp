@@ -129,6 +129,93 @@ void blank_row_below(int count, int column) {
     if (count >= 1 && count <= pack_slot_count - 1) blank_menu_row(count + 1, column);
 }
 
+// A sub-window row: the slot's letter when the object passes the tester, and
+// its whole name; the rest of the row is blanked.
+void draw_contents_row(const object_record& object, int slot, int row) {
+    char label[4] = "   ";
+    if (item_passes_tester(&object)) {
+        label[0] = slot_letter(slot);
+        label[1] = ')';
+    }
+    draw_text(label, row, 0);
+    char name[object_name_size];
+    describe_object(name, &object, 0);
+    draw_line_attr(listing_colour(object, true), name, row, 3);
+}
+
+// The row of a menu column: its label, the symbol, the slot's label, the
+// name and the weight.
+struct menu_row_layout {
+    bool symbols;
+    int symbol_cells;
+    bool slot_labels;
+};
+
+void draw_menu_row(const menu_entry& e, char label, int row, int column, const menu_row_layout& layout) {
+    blank_menu_row(row, column);
+    draw_menu_label(label, row, column);
+    int x = column + 3;
+    if (layout.symbols) {
+        uint8_t attr;
+        char ch;
+        listing_symbol(*e.object, &attr, &ch);
+        term_queue_big_cell(x, row, attr, ch, 0, 0);
+    }
+    x += layout.symbol_cells;
+    if (layout.slot_labels) {
+        char slot_label[32];
+        format_into(slot_label, sizeof slot_label, "%-7s: ", equip_slot_short_name(e.position + equipment_first_slot));
+        draw_text(slot_label, row, x);
+        x += 9;
+    }
+    draw_text_attr(e.colour, e.name, row, x);
+    // Gold has no weight to show.
+    if (e.object->tval != tval_gold) show_weight_text(e.object, true, row, current_term->width - 9);
+}
+
+// The pack's or the equipment's menu column.
+struct carried_menu_layout {
+    int first_slot, last_slot;
+    int tag_mode;
+    int name_margin;  // names are cut to the terminal's width less this and the symbol
+    int width_extra;  // a row is its name and this wide, with the symbol
+    int edge_margin;  // a menu wider than the terminal less this starts at column 0
+    bool symbols;
+    int symbol_cells;
+    bool slot_labels;
+};
+
+void list_carried_menu(const carried_menu_layout& layout) {
+    term_record* t = current_term;
+    if (!t || !pack_objects) return;
+    const int w = t->width;
+    const int limit = w - layout.name_margin - layout.symbol_cells;
+    int width = w - item_list_column - 1;
+
+    char labels[list_label_count + 1];
+    build_slot_labels(labels, layout.tag_mode);
+    const int base = layout.tag_mode == tag_mode_equipment ? equipment_first_slot : 0;
+    // Only filled slots of the pack part are looked at; every equipment slot is.
+    const int last = layout.tag_mode == tag_mode_pack ? last_filled_pack_slot() : layout.last_slot;
+    menu_entry entries[pack_slot_count];
+    int count = 0;
+    for (int slot = layout.first_slot; slot <= last; ++slot) {
+        const object_record& object = pack_objects[slot];
+        if (!item_passes_tester(&object)) continue;
+        menu_entry& e = entries[count++];
+        e.object = &object;
+        e.position = slot - base;
+        e.colour = listing_colour(object, true);
+        width = std::max(width, listing_name(e.name, object, limit) + layout.width_extra + layout.symbol_cells);
+    }
+
+    const int column = menu_column(width, w, layout.edge_margin);
+    const menu_row_layout row_layout{layout.symbols, layout.symbol_cells, layout.slot_labels};
+    for (int j = 0; j < count; ++j) draw_menu_row(entries[j], labels[entries[j].position], j + 1, column, row_layout);
+    blank_row_below(count, column);
+    item_list_column = static_cast<int16_t>(column);
+}
+
 }  // namespace
 
 void show_weight_text(const object_record* object, bool with_unit, int row, int column) {
@@ -145,15 +232,7 @@ void list_pack_contents() {
     const int last = last_filled_pack_slot();
     for (int slot = 0; slot <= last; ++slot) {
         const object_record& object = pack_objects[slot];
-        char label[4] = "   ";
-        if (item_passes_tester(&object)) {
-            label[0] = slot_letter(slot);
-            label[1] = ')';
-        }
-        draw_text(label, slot, 0);
-        char name[object_name_size];
-        describe_object(name, &object, 0);
-        draw_line_attr(listing_colour(object, true), name, slot, 3);
+        draw_contents_row(object, slot, slot);
         if (object.wgt != 0) show_weight_text(&object, true, slot, t->width - 9);
     }
     erase_rows_from(last + 1);
@@ -165,15 +244,7 @@ void list_equipment_contents() {
     for (int slot = equipment_first_slot; slot < carried_slot_count; ++slot) {
         const object_record& object = pack_objects[slot];
         const int row = slot - equipment_first_slot;
-        char label[4] = "   ";
-        if (item_passes_tester(&object)) {
-            label[0] = slot_letter(slot);
-            label[1] = ')';
-        }
-        draw_text(label, row, 0);
-        char name[object_name_size];
-        describe_object(name, &object, 0);
-        draw_line_attr(listing_colour(object, true), name, row, 3);
+        draw_contents_row(object, slot, row);
         if (object.wgt != 0) show_weight_text(&object, true, row, t->width - 28);
         draw_text(" <-- ", row, t->width - 20);
         draw_text(equip_slot_short_name(slot), row, t->width - 15);
@@ -238,90 +309,15 @@ void build_floor_labels(char* labels, const int16_t* objects, int count) {
 }
 
 void list_pack_menu() {
-    term_record* t = current_term;
-    if (!t || !pack_objects) return;
-    const int w = t->width;
-    // The symbol and the blank after it, two cells wide in big-tile mode.
+    // The symbol and the blank after it take two cells, three in big-tile mode.
     const int symbol_cells = show_inven_graph ? (big_tile_mode ? 3 : 2) : 0;
-    const int limit = w - 13 - symbol_cells;
-    int width = w - item_list_column - 1;
-
-    char labels[list_label_count + 1];
-    build_slot_labels(labels, tag_mode_pack);
-    menu_entry entries[pack_slot_count];
-    int count = 0;
-    const int last = last_filled_pack_slot();
-    for (int slot = 0; slot <= last; ++slot) {
-        const object_record& object = pack_objects[slot];
-        if (!item_passes_tester(&object)) continue;
-        menu_entry& e = entries[count++];
-        e.object = &object;
-        e.position = slot;
-        e.colour = listing_colour(object, true);
-        width = std::max(width, listing_name(e.name, object, limit) + 14 + symbol_cells);
-    }
-
-    const int column = menu_column(width, w, 4);
-    for (int j = 0; j < count; ++j) {
-        const menu_entry& e = entries[j];
-        const int row = j + 1;
-        blank_menu_row(row, column);
-        draw_menu_label(labels[e.position], row, column);
-        if (show_inven_graph) {
-            uint8_t attr;
-            char ch;
-            listing_symbol(*e.object, &attr, &ch);
-            term_queue_big_cell(column + 3, row, attr, ch, 0, 0);
-        }
-        draw_text_attr(e.colour, e.name, row, column + 3 + symbol_cells);
-        show_weight_text(e.object, true, row, w - 9);
-    }
-    blank_row_below(count, column);
-    item_list_column = static_cast<int16_t>(column);
+    list_carried_menu({0, pack_slot_count - 1, tag_mode_pack, 13, 14, 4, show_inven_graph != 0, symbol_cells, false});
 }
 
 void list_equipment_menu() {
-    term_record* t = current_term;
-    if (!t || !pack_objects) return;
-    const int w = t->width;
     const int symbol_cells = show_equip_graph ? 2 : 0;
-    const int limit = w - 23 - symbol_cells;
-    int width = w - item_list_column - 1;
-
-    char labels[list_label_count + 1];
-    build_slot_labels(labels, tag_mode_equipment);
-    menu_entry entries[carried_slot_count - equipment_first_slot];
-    int count = 0;
-    for (int slot = equipment_first_slot; slot < carried_slot_count; ++slot) {
-        const object_record& object = pack_objects[slot];
-        if (!item_passes_tester(&object)) continue;
-        menu_entry& e = entries[count++];
-        e.object = &object;
-        e.position = slot - equipment_first_slot;
-        e.colour = listing_colour(object, true);
-        width = std::max(width, listing_name(e.name, object, limit) + 21 + symbol_cells);
-    }
-
-    const int column = menu_column(width, w, 6);
-    for (int j = 0; j < count; ++j) {
-        const menu_entry& e = entries[j];
-        const int row = j + 1;
-        blank_menu_row(row, column);
-        draw_menu_label(labels[e.position], row, column);
-        if (show_equip_graph) {
-            uint8_t attr;
-            char ch;
-            listing_symbol(*e.object, &attr, &ch);
-            term_queue_big_cell(column + 3, row, attr, ch, 0, 0);
-        }
-        char slot_label[32];
-        format_into(slot_label, sizeof slot_label, "%-7s: ", equip_slot_short_name(e.position + equipment_first_slot));
-        draw_text(slot_label, row, column + 3 + symbol_cells);
-        draw_text_attr(e.colour, e.name, row, column + 3 + symbol_cells + 9);
-        show_weight_text(e.object, true, row, w - 9);
-    }
-    blank_row_below(count, column);
-    item_list_column = static_cast<int16_t>(column);
+    list_carried_menu({equipment_first_slot, carried_slot_count - 1, tag_mode_equipment, 23, 21, 6,
+                       show_equip_graph != 0, symbol_cells, true});
 }
 
 bool collect_floor_pile(int16_t* objects, int* count, int row, int column, int mode) {
@@ -363,19 +359,11 @@ void list_floor_menu(int row, int column) {
         width = std::max(width, listing_name(e.name, object, w - 13) + 14);
         if (object.tval != tval_gold) all_gold = false;
     }
-    // Gold has no weight to show.
     if (all_gold) width -= 9;
 
     char labels[list_label_count + 1];
     build_floor_labels(labels, objects, count);
     const int left = menu_column(width, w, 4);
-    for (int i = 0; i < count; ++i) {
-        const menu_entry& e = entries[i];
-        const int r = i + 1;
-        blank_menu_row(r, left);
-        draw_menu_label(labels[i], r, left);
-        draw_text_attr(e.colour, e.name, r, left + 3);
-        if (e.object->tval != tval_gold) show_weight_text(e.object, true, r, w - 9);
-    }
+    for (int i = 0; i < count; ++i) draw_menu_row(entries[i], labels[i], i + 1, left, menu_row_layout{false, 0, false});
     blank_row_below(count, left);
 }

@@ -6,6 +6,7 @@
 #include "foundation/message.h"
 #include "objects/info_entries.h"
 #include "objects/item_tester.h"
+#include "objects/object_classes.h"
 #include "objects/object_names.h"
 #include "objects/object_placement.h"
 #include "objects/object_stacking.h"
@@ -20,17 +21,6 @@ int16_t pack_count = 0;
 int16_t equipment_count = 0;
 
 namespace {
-
-constexpr uint8_t tval_figurine = 8;
-constexpr uint8_t tval_corpse = 10;
-constexpr uint8_t tval_shot = 16;
-constexpr uint8_t tval_bolt = 18;
-constexpr uint8_t tval_first_weapon = 20;
-constexpr uint8_t tval_last_weapon = 23;
-constexpr uint8_t tval_staff = 55;
-constexpr uint8_t tval_wand = 65;
-constexpr uint8_t tval_rod = 66;
-constexpr uint8_t tval_ring = 45;
 
 constexpr int largest_number = 255;
 
@@ -140,14 +130,14 @@ bool pack_order_before(const object_record* object, int32_t value, const object_
     if (rank_of(o) != rank_of(j)) return rank_of(o) < rank_of(j);
 
     switch (o.tval) {
-    case tval_figurine: case tval_figurine + 1: case tval_corpse: {
+    case tval_figurine: case tval_statue: case tval_corpse: {
         // Figures, statues and corpses go by their monster alone.
         const int lo = race_level_of(o.pval);
         const int lj = race_level_of(j.pval);
         if (lo != lj) return lo < lj;
         return o.pval < j.pval;
     }
-    case tval_shot: case tval_shot + 1: case tval_bolt:
+    case tval_shot: case tval_arrow: case tval_bolt:
         if (o.to_h + o.to_d != j.to_h + j.to_d) return o.to_h + o.to_d < j.to_h + j.to_d;
         break;
     case tval_staff:
@@ -387,7 +377,7 @@ bool can_destroy_object(object_record* object) {
 
 int equip_slot_for(const object_record* object) {
     switch (object->tval) {
-    case 19: return slot_bow;
+    case tval_bow: return slot_bow;
     case 20: case 21: case 22: case 23: return slot_weapon;
     case 30: return slot_feet;
     case 31: return slot_hands;

@@ -33,19 +33,11 @@ bool record_subwindow_mask(const object_record*) {
 // The first line of a screen as headless_screen gives it.
 std::string top_line(const std::string& screen_text) { return screen_text.substr(0, screen_text.find('\n')); }
 
-struct ItemPrompt : PackTest {
-    int potion = 0, food = 0, torch = 0, sword = 0, ring = 0;
+struct ItemPrompt : CarriedKindsTest {
     int floor_potion = 0;
 
     void SetUp() override {
-        PackTest::SetUp();
-        potion = kind(75, 1, "清涼", 4);
-        food = kind(80, 0, "干し肉", 5);
-        torch = kind(39, 0, "松明", 30);
-        sword = kind(23, 3, "長剣", 130);
-        ring = kind(45, 0, "浮遊", 1);
-        tables.kinds[sword].dice = 1;
-        tables.kinds[sword].sides = 4;
+        CarriedKindsTest::SetUp();
         carry(make(food));
         carry(make(potion, 2));
         carry(make(torch));
@@ -347,12 +339,10 @@ TEST_F(FloorListPrompt, ARepeatedFloorChoiceFollowsItsTag) {
     EXPECT_EQ(ask(""), -index);
 }
 
-struct WalkOnPile : PackTest {
-    int potion = 0, food = 0, gold_kind = 0;
+struct WalkOnPile : CarriedKindsTest {
+    int gold_kind = 0;
     void SetUp() override {
-        PackTest::SetUp();
-        potion = kind(75, 1, "清涼", 4);
-        food = kind(80, 0, "干し肉", 5);
+        CarriedKindsTest::SetUp();
         gold_kind = kind(100, 0, "金貨");
     }
     int lay_gold(int amount) {

@@ -26,17 +26,9 @@ bool refuse_everything(const object_record*) {
 }
 bool only_potions(const object_record* object) { return object->tval == 75; }
 
-struct ListingsTest : PackTest {
-    int potion = 0, food = 0, torch = 0, sword = 0, ring = 0;
+struct ListingsTest : CarriedKindsTest {
     void SetUp() override {
-        PackTest::SetUp();
-        potion = kind(75, 1, "清涼", 4);
-        food = kind(80, 0, "干し肉", 5);
-        torch = kind(39, 0, "松明", 30);
-        sword = kind(23, 3, "長剣", 130);
-        ring = kind(45, 0, "浮遊", 1);
-        tables.kinds[sword].dice = 1;
-        tables.kinds[sword].sides = 4;
+        CarriedKindsTest::SetUp();
         hook_calls = 0;
     }
 };
