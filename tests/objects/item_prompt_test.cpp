@@ -369,6 +369,12 @@ TEST_F(WalkOnPile, GoldIsTakenAndAFullPackTakesNothingElse) {
     EXPECT_EQ(object_count, 2);
 
     forget_output();
+    player.gold = INT32_MAX - 10;
+    lay_gold(100);
+    pick_up_floor_pile(false);
+    EXPECT_EQ(player.gold, INT32_MAX) << "gold stops at the largest amount";
+
+    forget_output();
     object_list[cave_rows[2][3].cell_object].next_object = 0; // one object left
     pick_up_floor_pile(true);
     EXPECT_EQ(logged(), (std::vector<std::string>{"ザックには干し肉を入れる隙間がない。"}));

@@ -138,6 +138,10 @@ TEST_F(ListingsTest, TheEquipmentSubWindowShowsEverySlotWithItsLabel) {
     expected[3] = at(at(at("d) 浮遊の指輪", 32, "  0.1 kg"), 40, " <-- "), 45, labels[3]);
     expected[6] = at(at(at("g) 松明(0ターンの寿命)", 32, "  1.5 kg"), 40, " <-- "), 45, labels[6]);
     EXPECT_EQ(headless_screen(window), fixture_text(expected));
+    tval_attr[0] = colour_dark;
+    list_equipment_contents();
+    term_refresh();
+    EXPECT_EQ(headless_cell_at(window, 3, 1).attr, colour_white) << "an empty slot's text stays visible";
 }
 
 TEST_F(ListingsTest, TagsFindTheirObjectForTheCommandOrForEveryCommand) {

@@ -72,6 +72,8 @@ TEST_F(PackOrder, TheFirstRuleThatTellsTwoObjectsApartDecides) {
          with(make(arrow), [artifact](object_record& o) { o.name1 = uint8_t(artifact); }),
          with(make(arrow), [](object_record& o) { o.random_name = 1; }), false},
         {"a shallower figure first", with(make(figurine), pval(shallow)), with(make(figurine), pval(deep)), true},
+        {"a figure of no known race counts as level 0", with(make(figurine), pval(9999)),
+         with(make(figurine), pval(shallow)), true},
         {"a figure of the same depth by race", with(make(figurine), pval(shallow)),
          with(make(figurine), pval(also_shallow)), true},
         {"the same figure after, whatever its value", with(make(figurine), pval(shallow)),
@@ -459,6 +461,13 @@ TEST_F(PackTest, TheObjectRecallWindowNamesTheKind) {
     show_kind_in_subwindow(0);
     term_refresh();
     EXPECT_EQ(headless_screen(recall), "");
+
+    // A book beyond the four of a realm lists no spells.
+    player.class_ = 2;
+    player.realm1 = 1;
+    show_kind_in_subwindow(kind(90, 7, "秘伝"));
+    term_refresh();
+    EXPECT_EQ(headless_screen(recall), "生命の魔法書秘伝");
 }
 
 }  // namespace
