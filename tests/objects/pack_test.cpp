@@ -293,12 +293,19 @@ TEST_F(PackTest, DroppingSaysWhatFellAndWhatIsLeft) {
     tables.kinds[arrow].dice = 1;
     tables.kinds[arrow].sides = 4;
     carry(make(arrow, 5));
+    const fixture_position me = fixture_grid('@');
+    const int16_t& pile = cave_rows[me.row][me.col].cell_object;
     drop_from_pack(0, 3);
+    ASSERT_NE(pile, 0) << "the arrows fall at the player's feet";
+    EXPECT_EQ(object_list[pile].kind, arrow);
+    EXPECT_EQ(object_list[pile].number, 3);
     EXPECT_EQ(pack_objects[0].number, 2);
     EXPECT_EQ(player.total_weight, 2 * 2);
     drop_from_pack(0, 0);
     EXPECT_EQ(pack_objects[0].number, 2) << "nothing for a quantity below 1";
     drop_from_pack(0, 9);
+    EXPECT_EQ(object_list[pile].number, 5) << "and join the ones dropped before";
+    EXPECT_EQ(object_count, 1);
     EXPECT_EQ(pack_count, 0);
     EXPECT_EQ(player.total_weight, 0);
     EXPECT_EQ(logged(), (std::vector<std::string>{
@@ -323,6 +330,8 @@ TEST_F(PackTest, DroppingTheWieldedWeaponLetsTheSecondOneTakeTheFirstHand) {
     EXPECT_EQ(pack_objects[slot_weapon].kind, dagger);
     EXPECT_EQ(pack_objects[slot_arm].kind, 0);
     EXPECT_EQ(pack_count, 0);
+    const fixture_position me = fixture_grid('@');
+    EXPECT_EQ(object_list[cave_rows[me.row][me.col].cell_object].kind, sword);
     EXPECT_EQ(logged(), (std::vector<std::string>{
                             "長剣 (1d4) (+0,+0)(a)を装備からはずした。",
                             "長剣 (1d4) (+0,+0)(a)を落とした。",
