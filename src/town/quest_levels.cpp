@@ -7,7 +7,6 @@ namespace {
 
 constexpr int16_t fixed_quest_type = 1, random_quest_type = 7;
 constexpr uint8_t left_out_of_level_lookup = 0x02;
-constexpr int first_random_quest = 40, last_random_quest = 44;
 
 }  // namespace
 
@@ -20,6 +19,11 @@ int level_quest_index(int level) {
             q.level == level)
             return i;
     }
+    return level_random_quest_index(level);
+}
+
+int level_random_quest_index(int level) {
+    if (!quest_list) return 0;
     for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {
         const quest_record& q = quest_list[i];
         if (q.type == random_quest_type && q.status == quest_status_taken && q.level == level) return i;

@@ -1,7 +1,14 @@
-// Which quest a dungeon level belongs to.
+// Which quest a dungeon level belongs to: the lookups that the level
+// generator, the stairs, the level feeling and level teleport ask.
 #pragma once
+
+// The random quests each guard one dungeon level with a unique monster.
+constexpr int first_random_quest = 40, last_random_quest = 44;
 
 // The quest of the level: the one the player is on, else the first taken
 // fixed quest of that level (type 1, not left out by flag 0x02), else a taken
 // random quest (40..44, type 7) of that level; 0 for none.
 int level_quest_index(int level);
+
+// The taken random quest of the level (40..44), 0 for none.
+int level_random_quest_index(int level);

@@ -57,6 +57,9 @@ constexpr uint8_t feature_quartz_hidden_treasure = 53;
 constexpr uint8_t feature_magma_treasure = 54;
 constexpr uint8_t feature_quartz_treasure = 55;
 constexpr uint8_t feature_granite = 56;        // 56..59
+constexpr uint8_t feature_inner_wall = 57;     // walls inside rooms
+constexpr uint8_t feature_outer_wall = 58;     // a room's wall, which tunnels may break
+constexpr uint8_t feature_solid_wall = 59;     // a wall tunnels must not break
 constexpr uint8_t feature_permanent_first = 60;
 constexpr uint8_t feature_permanent = 63;      // fill and border of fixed levels
 constexpr uint8_t feature_explosive_rune = 64;
@@ -65,6 +68,7 @@ constexpr uint8_t feature_vault_special_last = 72;
 constexpr uint8_t feature_no_new_monster = 73;
 constexpr uint8_t feature_shop_first = 74;     // store = code - 74
 constexpr uint8_t feature_shop_last = 82;
+constexpr uint8_t feature_deep_water = 83;
 constexpr uint8_t feature_water = 84;           // rings dropped in it are lost
 constexpr uint8_t feature_glowing_terrain = 85; // lights its neighbours
 constexpr uint8_t feature_lava = 86;            // staffs, wands and scrolls dropped in it burn
@@ -94,6 +98,13 @@ constexpr bool wall_like(uint8_t feature) { return (feature & 0x20) != 0; }
 // hidden traps and the two floor-like grounds.
 constexpr bool floor_like(uint8_t f) {
     return f == feature_nothing || f == feature_floor || f == feature_hidden_trap || f == feature_floor_like_a ||
+           f == feature_floor_like_b;
+}
+
+// Open ground the generator puts the player, gold and traps on: floor,
+// shallow water, shallow lava and the two floor-like grounds.
+constexpr bool open_floor_feature(uint8_t f) {
+    return f == feature_floor || f == feature_water || f == feature_lava || f == feature_floor_like_a ||
            f == feature_floor_like_b;
 }
 

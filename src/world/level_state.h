@@ -9,6 +9,8 @@ extern int16_t level_width;
 
 // The current dungeon level; 0 is the town or the wilderness.
 extern int16_t current_depth;
+// The deepest dungeon level: no way leads further down.
+constexpr int deepest_dungeon_level = 39;
 // The level the current level was made for, and the levels new monsters and
 // objects are chosen at.
 extern int16_t generation_depth;

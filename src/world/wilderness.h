@@ -1,6 +1,8 @@
-// The wilderness map: one square per town or stretch of open country. Only
-// the map and its allocation so far; the W lines and the surface level join
-// with the surface builder.
+// The wilderness map: one square per town or stretch of open country, and
+// the surface level built from it. So far the map and its allocation, and in
+// place of the surface a plain town: open ground inside its wall with a
+// staircase down in the middle; the W lines, the towns' own maps and open
+// country join with the surface builder.
 #pragma once
 #include <cstdint>
 
@@ -22,3 +24,7 @@ extern wilderness_cell** wilderness_map;
 
 // Makes the map (again, releasing the old one); 0.
 int allocate_wilderness_map();
+
+// The surface level at 66 x 198, lit by day, with the player on the
+// remembered surface position (or on the staircase down while none is set).
+void build_surface_level();
