@@ -83,6 +83,10 @@ void build_arena_walls() {
 }
 
 void build_arena_level() {
+    // The arena is entered from the surface, but a game loaded inside it has
+    // no level yet whose size it could keep.
+    level_height = panel_top_row = cave_row_count;
+    level_width = panel_left_column = cave_column_count;
     const bool day = is_day();
     for (int y = 0; y < cave_row_count; ++y) {
         for (int x = 0; x < cave_column_count; ++x) {

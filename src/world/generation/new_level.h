@@ -23,8 +23,8 @@ constexpr int generation_try_limit = 200;
 // accepted (at the latest the plain level after generation_try_limit tries).
 void generate_new_level();
 
-// The arena: a walled pit of permanent rock, its exit, the player and the
-// next opponent.
+// The arena: a walled pit of permanent rock at the surface's size, its
+// exit, the player and the next opponent.
 void build_arena_level();
 void build_arena_walls();
 
