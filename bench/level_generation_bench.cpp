@@ -9,14 +9,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/info_records.h"
-#include "data/map_file.h"
-#include "data/maxima.h"
-#include "data/quests.h"
 #include "foundation/random.h"
+#include "lib/new_character_world.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
-#include "monsters/race_flags.h"
 #include "objects/object_list.h"
 #include "player/player_record.h"
 #include "world/generation/new_level.h"
@@ -31,19 +27,10 @@ void start_like_a_new_character() {
     if (started) return;
     started = true;
     started_lib::get();
-    for (int r = 0; r < race_info_count; ++r) {
-        race_info& info = race_info_array[r];
-        info.max_alive = race_has(info, race_unique) ? 1 : race_has(info, race_unique_7) ? 7 : 100;
-    }
+    set_race_limits_as_birth_does();
     player = player_record{};
     player.level = 20;
-    for (int q = 1; q < quest_count; ++q) {
-        player.current_quest_index = static_cast<int16_t>(q);
-        map_file_mode = map_mode_quest_records;
-        process_map_file("q_info.txt", 0, 0, 0, 0);
-    }
-    player.current_quest_index = 0;
-    quest_list[1].status = quest_list[2].status = quest_status_taken;
+    read_quests_as_birth_does();
     lcg_mode = 0;
 }
 

@@ -16,6 +16,7 @@
 #include "data/paths.h"
 #include "data/quests.h"
 #include "foundation/random.h"
+#include "lib/new_character_world.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_record.h"
@@ -140,26 +141,15 @@ struct ShippedLevels : ::testing::Test {
         ASSERT_NE(monster_list, nullptr);
         ASSERT_NE(quest_list, nullptr);
         ASSERT_GT(quest_count, 44);
-        // The limits birth gives every race.
-        for (int r = 0; r < race_info_count; ++r) {
-            race_info& info = race_info_array[r];
-            max_alive_kept.push_back(info.max_alive);
-            info.max_alive = race_has(info, race_unique) ? 1 : race_has(info, race_unique_7) ? 7 : 100;
-        }
+        for (int r = 0; r < race_info_count; ++r) max_alive_kept.push_back(race_info_array[r].max_alive);
+        set_race_limits_as_birth_does();
         quests_kept.assign(quest_list, quest_list + quest_count);
         player = player_record{};
         player.level = 20;
         lcg_mode = 0;
         auto_scum = ironman_autoscum = cheat_room = cheat_hear = cheat_peek = cheat_xtra = ironman_downward = 0;
-        // The quest records as birth reads them: the two fixed quests taken,
-        // and random quest 40 (depth 6) guarded by a shallow unique.
-        for (int q = 1; q < quest_count; ++q) {
-            player.current_quest_index = static_cast<int16_t>(q);
-            map_file_mode = map_mode_quest_records;
-            process_map_file("q_info.txt", 0, 0, 0, 0);
-        }
-        player.current_quest_index = 0;
-        quest_list[1].status = quest_list[2].status = quest_status_taken;
+        // Random quest 40 (depth 6) guarded by a shallow unique.
+        read_quests_as_birth_does();
         for (int r = 1; r < race_info_count && guardian == 0; ++r) {
             const race_info& info = race_info_array[r];
             if (race_has(info, race_unique) && info.level >= 4 && info.level <= 10 && !race_has(info, race_wild_only))

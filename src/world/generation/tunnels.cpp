@@ -256,19 +256,16 @@ void place_closed_door_at(int row, int column) {
 }
 
 void place_random_door(int row, int column) {
-    uint8_t& f = feature_at(row, column);
-    if (ironman_nightmare && random_below(666) == 0) {
-        f = feature_floor_like_unrevealed;
-    } else {
-        const int r = static_cast<int>(random_below(1000));
-        if (r < 300) f = feature_open_door;
-        else if (r < 400) f = feature_broken_door;
-        else if (r < 600) f = feature_secret_door;
-        else {
-            place_closed_door_at(row, column);
-            return;
-        }
+    // -1: the barrier of nightmare mode.
+    const int r = ironman_nightmare && random_below(666) == 0 ? -1 : static_cast<int>(random_below(1000));
+    if (r >= 600) {
+        place_closed_door_at(row, column);
+        return;
     }
+    feature_at(row, column) = r < 0     ? feature_floor_like_unrevealed
+                              : r < 300 ? feature_open_door
+                              : r < 400 ? feature_broken_door
+                                        : feature_secret_door;
     remember_seen_grid(row, column);
     redraw_grid(row, column);
 }
