@@ -17,6 +17,12 @@ struct quest_record {
 };
 
 constexpr int16_t quest_status_taken = 1;
+constexpr int16_t quest_status_finished = 4;
+// Kill the target race on the quest's level; a random quest does the same.
+constexpr int16_t quest_type_kill = 1;
+constexpr int16_t quest_type_random = 7;
+// The quest counts its monsters wherever they die: its level is not its own.
+constexpr uint8_t quest_flag_not_the_levels_own = 0x02;
 
 // quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;

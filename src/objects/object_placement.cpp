@@ -33,7 +33,6 @@ namespace {
 constexpr int spike_tval = 5, staff_tval = 55, ring_tval = 45, wand_tval = 65, scroll_tval = 70, gold_tval = 100;
 constexpr int first_coin_kind = 3, last_coin = 17;
 constexpr uint8_t trap_door = 16;
-constexpr int deepest_level = 39;
 
 // How far a drop scatters (distance squared), and the most objects a grid
 // it lands on may hold.
@@ -47,7 +46,7 @@ bool takes_placed_object(uint8_t f) {
     return f == feature_floor || f == feature_floor_like_a || f == feature_floor_like_b;
 }
 // Floor for gold, hidden traps and the drop's bouncing: lava and water too.
-bool takes_dropped_object(uint8_t f) { return takes_placed_object(f) || f == feature_water || f == feature_lava; }
+bool takes_dropped_object(uint8_t f) { return open_floor_feature(f); }
 // Grids a drop may scatter to: trees as well.
 bool takes_scattered_object(uint8_t f) { return takes_dropped_object(f) || f == feature_trees; }
 
@@ -332,7 +331,7 @@ void reveal_trap_kind_at(int row, int column) {
     grid_cell& grid = cave_rows[row][column];
     if (grid.cell_feature != feature_hidden_trap) return;
     const bool no_trap_door =
-        player.in_arena != 0 || level_quest_index(current_depth) != 0 || current_depth >= deepest_level;
+        player.in_arena != 0 || level_quest_index(current_depth) != 0 || current_depth >= deepest_dungeon_level;
     uint8_t pick;
     do {
         pick = trap_kind_list[random_below(trap_kind_count)];

@@ -3,19 +3,12 @@
 #include "data/quests.h"
 #include "player/player_record.h"
 
-namespace {
-
-constexpr int16_t fixed_quest_type = 1, random_quest_type = 7;
-constexpr uint8_t left_out_of_level_lookup = 0x02;
-
-}  // namespace
-
 int level_quest_index(int level) {
     if (player.current_quest_index != 0) return player.current_quest_index;
     if (!quest_list) return 0;
     for (int i = 0; i < quest_count; ++i) {
         const quest_record& q = quest_list[i];
-        if (q.status == quest_status_taken && q.type == fixed_quest_type && !(q.flags & left_out_of_level_lookup) &&
+        if (q.status == quest_status_taken && q.type == quest_type_kill && !(q.flags & quest_flag_not_the_levels_own) &&
             q.level == level)
             return i;
     }
@@ -26,7 +19,7 @@ int level_random_quest_index(int level) {
     if (!quest_list) return 0;
     for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {
         const quest_record& q = quest_list[i];
-        if (q.type == random_quest_type && q.status == quest_status_taken && q.level == level) return i;
+        if (q.type == quest_type_random && q.status == quest_status_taken && q.level == level) return i;
     }
     return 0;
 }

@@ -36,9 +36,6 @@ constexpr int stair_draws = 10001;
 constexpr int placement_draws = 5000;
 constexpr int quest_monster_attempts = 5000;
 constexpr int quest_monster_distance = 10;
-constexpr int16_t quest_type_kill = 1, quest_type_random = 7;
-constexpr uint8_t quest_not_the_levels_own = 0x02;
-constexpr int16_t quest_status_finished = 4;
 constexpr race_flag race_friends = race_flag_named("FRIENDS");
 
 constexpr int lake_rubble_rimmed = 3;
@@ -248,7 +245,7 @@ void place_quest_monsters() {
     for (int q = 0; q < quest_count; ++q) {
         quest_record& quest = quest_list[q];
         if (quest.status != quest_status_taken || (quest.type != quest_type_kill && quest.type != quest_type_random) ||
-            quest.level != current_depth || (quest.flags & quest_not_the_levels_own))
+            quest.level != current_depth || (quest.flags & quest_flag_not_the_levels_own))
             continue;
         const race_info* race = race_entry(quest.race);
         if (!race || quest.race == 0) continue;
