@@ -64,6 +64,13 @@ bool player_reaches(uint8_t a, uint8_t b) {
     return false;
 }
 
+int count_features(uint8_t a, uint8_t b) {
+    int n = 0;
+    for (int y = 0; y < level_height; ++y)
+        for (int x = 0; x < level_width; ++x) n += cave_rows[y][x].cell_feature == a || cave_rows[y][x].cell_feature == b;
+    return n;
+}
+
 std::string at(int y, int x) { return " at " + std::to_string(y) + "," + std::to_string(x); }
 
 // The first fault of the level's frame: its border and the player's start.
@@ -200,6 +207,8 @@ TEST_F(ShippedLevels, AThousandLevelsAreWalledInReachableAndUncrowded) {
             const bool way_down = depth < deepest_dungeon_level && (depth <= 1 || level_quest_index(depth) == 0);
             if (way_down && !player_reaches(feature_down_stairs, feature_down_shaft)) fault = "no way down in reach";
             if (!way_down && !player_reaches(feature_up_stairs, feature_up_shaft)) fault = "no way up in reach";
+            if (!way_down && count_features(feature_down_stairs, feature_down_shaft) != 0) fault = "a way down";
+            if (count_features(feature_up_stairs, feature_up_shaft) == 0) fault = "no way up";
         }
         if (!fault.empty() && ++faults <= 5) ADD_FAILURE() << "level " << i << " at depth " << depth << ": " << fault;
     }
