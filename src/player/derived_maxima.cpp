@@ -14,13 +14,13 @@
 #include "player/level_gain.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
+#include "player/player_tables.h"
 #include "screens/options.h"
 
 namespace {
 
 constexpr uint32_t character_windows = window_character | window_character_abilities;
 
-constexpr int class_mage = 1, class_priest = 2, class_paladin = 4, class_warrior_mage = 5;
 constexpr int spells_per_realm = 16;
 
 const object_record* worn(int slot) {

@@ -120,9 +120,6 @@ constexpr uint32_t curse_mask = object_flag_named("CURSED").mask | object_flag_n
                                 object_flag_named("PERMA_CURSE").mask;
 static_assert(object_flag_named("CURSED").word == 2 && object_flag_named("PERMA_CURSE").word == 2);
 
-
-constexpr int class_warrior = 0, class_priest = 2, class_archer = 3, class_paladin = 4, class_warrior_mage = 5;
-
 constexpr uint32_t character_windows = window_character | window_character_abilities;
 
 bool is_weapon(const object_record& o) { return o.kind != 0 && weapon_tval(o.tval); }
@@ -216,18 +213,18 @@ void apply_class_and_race_abilities(int level) {
     default: break;
     }
     switch (p.race) {
-    case 2: // elf
+    case race_elf:
         if (level >= 20) p.see_invisible = 1;
         break;
-    case 3: p.sustain_dex = 1; break; // fenlet
-    case 4: p.resist_blindness = 1; break; // dwarf
-    case 5: p.resist_dark = 1; break; // half-orc
-    case 6: // orvaran
+    case race_fenlet: p.sustain_dex = 1; break;
+    case race_dwarf: p.resist_blindness = 1; break;
+    case race_half_orc: p.resist_dark = 1; break;
+    case race_orvaran:
         p.sustain_con = 1;
         p.regenerates = 1;
         break;
-    case 7: p.see_invisible = 1; break; // high-elf
-    case 8: p.resist_fear = 1; break; // barbarian
+    case race_high_elf: p.see_invisible = 1; break;
+    case race_barbarian: p.resist_fear = 1; break;
     default: break;
     }
 }
@@ -643,7 +640,7 @@ int weapon_weight_skill_adjustment(int weight, int class_) {
         value = 25 + level - weight / 6;
         floor = -10;
         break;
-    case 1: // mage
+    case class_mage:
         value = 20 + 2 * level / 3 - weight / 3;
         floor = -30;
         break;

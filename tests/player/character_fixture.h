@@ -7,6 +7,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 #include "data/info_records.h"
 #include "effects/pet_upkeep.h"
@@ -19,6 +20,9 @@
 #include "player/player_record.h"
 #include "player/player_tables.h"
 #include "player_fixture.h"
+
+// An object flag by its data-file name, checked as the test is built.
+consteval object_flag flag(std::string_view name) { return object_flag_named(name); }
 
 struct CharacterTest : PlayerTest {
     object_tables tables;

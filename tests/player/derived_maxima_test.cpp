@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "character_fixture.h"
@@ -14,17 +13,13 @@
 
 namespace {
 
-consteval object_flag flag(std::string_view name) { return object_flag_named(name); }
-
-enum : int { human = 0 };
-enum : int { warrior = 0, mage = 1, priest = 2, archer = 3, paladin = 4, warrior_mage = 5 };
 
 using Maxima = CharacterTest;
 
 // A character whose stats give these indices (class adjustments dropped),
 // its stat block worked out by the bonus calculation.
 void index_stats(CharacterTest& t, int class_, int level, int int_index, int wis_index, int con_index) {
-    t.make_character(human, class_, level,
+    t.make_character(race_human, class_, level,
                      {18, stat_value_of_index(int_index), stat_value_of_index(wis_index), 18,
                       stat_value_of_index(con_index), 18});
     t.drop_class_stat_adjustments();
@@ -49,7 +44,7 @@ TEST_F(Maxima, HitPointsByLevelAndConstitution) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        index_stats(*this, warrior, c.level, 10, 10, c.con_index);
+        index_stats(*this, class_warrior, c.level, 10, 10, c.con_index);
         player_hp_table[c.level - 1] = static_cast<uint16_t>(c.table_entry);
         player.timed_hero = c.hero;
         player.timed_berserk = c.berserk;
@@ -65,7 +60,7 @@ TEST_F(Maxima, HitPointsByLevelAndConstitution) {
 // leaves them; the rise is told only during a level gain; no change requests
 // nothing.
 TEST_F(Maxima, TheHitPointsFollowTheirMaximum) {
-    index_stats(*this, warrior, 10, 10, 10, 10);
+    index_stats(*this, class_warrior, 10, 10, 10, 10);
     player_hp_table[9] = 100; // constitution 13 adds nothing
     player.max_hp = 110;
     player.hp = 105;
@@ -100,11 +95,11 @@ TEST_F(Maxima, TheHitPointsFollowTheirMaximum) {
 // armour allowed, a priest and a paladin by wisdom, a warrior-mage from
 // level 5.
 void give_magic(CharacterTest& t) {
-    t.magic[mage] = magic_info{1, stat_int, 0, 1, 300, {}};
-    t.magic[priest] = magic_info{2, stat_wis, 0, 1, 350, {}};
-    t.magic[paladin] = magic_info{2, stat_wis, 0, 1, 400, {}};
-    t.magic[warrior_mage] = magic_info{1, stat_int, 0, 5, 350, {}};
-    t.magic[archer] = magic_info{1, stat_int, 0, 1, 100, {}};
+    t.magic[class_mage] = magic_info{1, stat_int, 0, 1, 300, {}};
+    t.magic[class_priest] = magic_info{2, stat_wis, 0, 1, 350, {}};
+    t.magic[class_paladin] = magic_info{2, stat_wis, 0, 1, 400, {}};
+    t.magic[class_warrior_mage] = magic_info{1, stat_int, 0, 5, 350, {}};
+    t.magic[class_archer] = magic_info{1, stat_int, 0, 1, 100, {}};
     ASSERT_TRUE(set_player_row_pointers());
     t.drop_class_stat_adjustments();
 }
@@ -123,44 +118,44 @@ TEST_F(Maxima, ManaByCastingStatLevelClassGlovesAndArmour) {
     };
     const mana_case cases[] = {
         // Mana 0 at index 0: no +5.
-        {"a first-level mage of no intelligence", mage, 1, 0, 0, 0, 0, false, 5, 0, 0, 0},
+        {"a first-level mage of no intelligence", class_mage, 1, 0, 0, 0, 0, false, 5, 0, 0, 0},
         // 12 x (10 + 3) / 3 = 52, + 5.
-        {"a mage of level 10, 18/50", mage, 10, 20, 0, 0, 0, false, 5, 57, 0, 0},
-        {"plain gloves: three quarters", mage, 10, 20, 1, 0, 0, false, 5, 42, 1, 0},
-        {"gloves of free action", mage, 10, 20, 2, 0, 0, false, 5, 57, 0, 0},
-        {"gloves of dexterity", mage, 10, 20, 3, 0, 0, false, 5, 57, 0, 0},
-        {"gloves of lost dexterity", mage, 10, 20, 4, 0, 0, false, 5, 42, 1, 0},
-        {"gloves of magic mastery", mage, 10, 20, 5, 0, 0, false, 5, 57, 0, 0},
+        {"a mage of level 10, 18/50", class_mage, 10, 20, 0, 0, 0, false, 5, 57, 0, 0},
+        {"plain gloves: three quarters", class_mage, 10, 20, 1, 0, 0, false, 5, 42, 1, 0},
+        {"gloves of free action", class_mage, 10, 20, 2, 0, 0, false, 5, 57, 0, 0},
+        {"gloves of dexterity", class_mage, 10, 20, 3, 0, 0, false, 5, 57, 0, 0},
+        {"gloves of lost dexterity", class_mage, 10, 20, 4, 0, 0, false, 5, 42, 1, 0},
+        {"gloves of magic mastery", class_mage, 10, 20, 5, 0, 0, false, 5, 57, 0, 0},
         // The gloves weigh 1 pound too: 299 + 10 is 9 over the limit.
-        {"armour 9 over", mage, 10, 20, 2, 299, 0, false, 5, 57, 0, 0},
+        {"armour 9 over", class_mage, 10, 20, 2, 299, 0, false, 5, 57, 0, 0},
         // 310 over 300 by 10: 57 - 57 x 10 / 600 = 57.
-        {"armour 10 over", mage, 10, 20, 2, 300, 0, false, 5, 57, 0, 1},
+        {"armour 10 over", class_mage, 10, 20, 2, 300, 0, false, 5, 57, 0, 1},
         // 57 - 57 x 100 / 600 = 48.
-        {"armour 100 over", mage, 10, 20, 2, 390, 0, false, 5, 48, 0, 1},
-        {"a shield counts", mage, 10, 20, 2, 200, 190, false, 5, 48, 0, 1},
-        {"a second weapon does not", mage, 10, 20, 2, 200, 190, true, 5, 57, 0, 0},
+        {"armour 100 over", class_mage, 10, 20, 2, 390, 0, false, 5, 48, 0, 1},
+        {"a shield counts", class_mage, 10, 20, 2, 200, 190, false, 5, 48, 0, 1},
+        {"a second weapon does not", class_mage, 10, 20, 2, 200, 190, true, 5, 57, 0, 0},
         // Far over: the loss is more than the mana, which stays at 0.
-        {"armour far over", mage, 10, 20, 2, 4000, 0, false, 5, 0, 0, 1},
+        {"armour far over", class_mage, 10, 20, 2, 4000, 0, false, 5, 0, 0, 1},
         // A priest's gloves never hamper: 12 x 13 / 3 + 5 = 57; 100 over: 57 - 57 x 100 / 800 = 50.
-        {"a priest's gloves", priest, 10, 20, 1, 0, 0, false, 5, 57, 0, 0},
-        {"a priest's armour", priest, 10, 20, 1, 440, 0, false, 5, 50, 0, 1},
+        {"a priest's gloves", class_priest, 10, 20, 1, 0, 0, false, 5, 57, 0, 0},
+        {"a priest's armour", class_priest, 10, 20, 1, 440, 0, false, 5, 50, 0, 1},
         // 57 - 57 / 4 = 43; 100 over: 43 - 43 x 100 / 1200 = 40.
-        {"a paladin", paladin, 10, 20, 0, 0, 0, false, 5, 43, 0, 0},
-        {"a paladin's armour", paladin, 10, 20, 0, 500, 0, false, 5, 40, 0, 1},
+        {"a paladin", class_paladin, 10, 20, 0, 0, 0, false, 5, 43, 0, 0},
+        {"a paladin's armour", class_paladin, 10, 20, 0, 500, 0, false, 5, 40, 0, 1},
         // An archer's armour costs nothing.
-        {"an archer's armour", archer, 10, 20, 0, 900, 0, false, 5, 57, 0, 1},
+        {"an archer's armour", class_archer, 10, 20, 0, 900, 0, false, 5, 57, 0, 1},
         // 57 x 6 / 5.
-        {"patron 9", mage, 10, 20, 0, 0, 0, false, 9, 68, 0, 0},
+        {"patron 9", class_mage, 10, 20, 0, 0, 0, false, 9, 68, 0, 0},
         // Level 5 is the first: 12 x 4 / 3 + 5 = 21, less a quarter: 16.
-        {"a warrior-mage at the first spell's level", warrior_mage, 5, 20, 0, 0, 0, false, 5, 16, 0, 0},
-        {"a warrior-mage below it", warrior_mage, 4, 20, 1, 4000, 0, false, 5, 0, 0, 0},
+        {"a warrior-mage at the first spell's level", class_warrior_mage, 5, 20, 0, 0, 0, false, 5, 16, 0, 0},
+        {"a warrior-mage below it", class_warrior_mage, 4, 20, 1, 4000, 0, false, 5, 0, 0, 0},
     };
     const int plain = kind(31, 1), free_action = kind(31, 2, {flag("FREE_ACT")}), dexterity = kind(31, 3, {flag("DEX")}),
               mastery = kind(31, 4, {flag("MAGIC_MASTERY")});
     for (const mana_case& c : cases) {
         SCOPED_TRACE(c.name);
         for (object_record& o : carried) o = object_record{};
-        make_character(human, c.class_, c.level, {18, stat_value_of_index(c.stat_index), stat_value_of_index(c.stat_index),
+        make_character(race_human, c.class_, c.level, {18, stat_value_of_index(c.stat_index), stat_value_of_index(c.stat_index),
                                                   18, 18, 18});
         player.patron = static_cast<int16_t>(c.patron);
         give_magic(*this);
@@ -181,8 +176,8 @@ TEST_F(Maxima, ManaByCastingStatLevelClassGlovesAndArmour) {
 
 // A class without spells has no mana computed at all.
 TEST_F(Maxima, NoManaWithoutSpells) {
-    make_character(human, warrior, 20, {18, 18, 18, 18, 18, 18});
-    magic[warrior] = magic_info{0, stat_int, 0, 1, 0, {}};
+    make_character(race_human, class_warrior, 20, {18, 18, 18, 18, 18, 18});
+    magic[class_warrior] = magic_info{0, stat_int, 0, 1, 0, {}};
     ASSERT_TRUE(set_player_row_pointers());
     player.max_mana = 7;
     compute_max_mana();
@@ -193,7 +188,7 @@ TEST_F(Maxima, NoManaWithoutSpells) {
 // a level, whose change is told at the next pass; the mana is cut to its
 // maximum and its rise told during a level gain.
 TEST_F(Maxima, HampersAndManaChangesAreTold) {
-    make_character(human, mage, 10, {18, 68, 18, 18, 18, 18});
+    make_character(race_human, class_mage, 10, {18, 68, 18, 18, 18, 18});
     give_magic(*this);
     compute_player_bonuses();
     compute_max_mana();
@@ -238,12 +233,12 @@ TEST_F(Maxima, HampersAndManaChangesAreTold) {
 struct Spells : Maxima {
     void SetUp() override {
         Maxima::SetUp();
-        make_character(human, mage, 10, {18, 68, 18, 18, 18, 18});
+        make_character(race_human, class_mage, 10, {18, 68, 18, 18, 18, 18});
         player.realm1 = 2;
         give_magic(*this);
-        for (int s = 0; s < 16; ++s) magic[mage].spells[1][s].level = static_cast<uint8_t>(1 + 2 * s);
+        for (int s = 0; s < 16; ++s) magic[class_mage].spells[1][s].level = static_cast<uint8_t>(1 + 2 * s);
         // A first realm row that would be wrong if it were read.
-        for (int s = 0; s < 16; ++s) magic[mage].spells[0][s].level = 99;
+        for (int s = 0; s < 16; ++s) magic[class_mage].spells[0][s].level = 99;
         compute_player_bonuses();
     }
     // Learns the spells in this order, as study does.
@@ -343,7 +338,7 @@ TEST_F(Spells, ALowerStatForgetsTheLatestAndAHigherOneRemembersTheEarliest) {
 // toward what may be learned.
 TEST_F(Spells, ASecondRealmCountsToo) {
     player.realm2 = 1;
-    for (int s = 0; s < 16; ++s) magic[mage].spells[0][s].level = s < 2 ? 1 : 99;
+    for (int s = 0; s < 16; ++s) magic[class_mage].spells[0][s].level = s < 2 ? 1 : 99;
     learn({32, 0});
     compute_learnable_spells();
     // 15 allowed, 2 known; not learned and within level 10: spells 1..4 of
@@ -362,10 +357,10 @@ TEST_F(Spells, ASecondRealmCountsToo) {
 // during the first pass on entering a level; entries naming no spell row
 // (from a damaged save) are passed over.
 TEST_F(Spells, PrayersTheGatesAndDamagedEntries) {
-    make_character(human, priest, 10, {18, 18, 68, 18, 18, 18});
+    make_character(race_human, class_priest, 10, {18, 18, 68, 18, 18, 18});
     player.realm1 = 1;
     give_magic(*this);
-    for (int s = 0; s < 16; ++s) magic[priest].spells[0][s].level = 1;
+    for (int s = 0; s < 16; ++s) magic[class_priest].spells[0][s].level = 1;
     compute_player_bonuses();
     spell_learn_order[0] = 20;   // spell 20 of the first realm: no such row
     spell_learn_order[1] = 70;   // no realm at all
@@ -420,7 +415,7 @@ TEST_F(Maxima, LightRadius) {
         SCOPED_TRACE(c.name);
         for (object_record& o : carried) o = object_record{};
         player = player_record{};
-        make_character(human, warrior, 10, {18, 18, 18, 18, 18, 18});
+        make_character(race_human, class_warrior, 10, {18, 18, 18, 18, 18, 18});
         if (c.tval) {
             object_record& light = wear(slot_light, kind(c.tval, c.sval, {flag("LITE")}));
             light.xtra3 = c.fuel;
@@ -442,7 +437,7 @@ TEST_F(Maxima, LightRadius) {
 // Out of the light slot only what shines gives light; the patron's tripling
 // goes past 14; an unchanged radius requests nothing.
 TEST_F(Maxima, LightRadiusLimitsAndChanges) {
-    make_character(human, warrior, 10, {18, 18, 18, 18, 18, 18});
+    make_character(race_human, class_warrior, 10, {18, 18, 18, 18, 18, 18});
     wear(slot_neck, kind(39, 1)).xtra3 = 100; // no LITE: not a light out of its slot
     compute_light_radius();
     EXPECT_EQ(player.light_radius, 0);

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "character_fixture.h"
@@ -16,10 +15,6 @@
 
 namespace {
 
-consteval object_flag flag(std::string_view name) { return object_flag_named(name); }
-
-enum : int { human = 0, elf = 2, dwarf = 4, high_elf = 7, barbarian = 8 };
-enum : int { warrior = 0, mage = 1, priest = 2, archer = 3, paladin = 4 };
 
 struct derived_values {
     int16_t speed;
@@ -74,7 +69,7 @@ using BonusTest = CharacterTest;
 // 70, stealth 1), then the level: disarm 12 / 10 = 1, save 1, melee and
 // shooting 150 / 50 = 3.
 TEST_F(BonusTest, AnUnarmedHumanWarriorOfTheFirstLevel) {
-    make_character(human, warrior, 1, {118, 118, 118, 118, 118, 118});
+    make_character(race_human, class_warrior, 1, {118, 118, 118, 118, 118, 118});
     compute_player_bonuses();
     EXPECT_EQ(of(player.stat_use), (std::array<int, 6>{158, 98, 98, 138, 138, 108}));
     EXPECT_EQ(of(player.stat_top), of(player.stat_use));
@@ -107,7 +102,7 @@ TEST_F(BonusTest, AnUnarmedHumanWarriorOfTheFirstLevel) {
 // stealth, the dagger's 1 digging; the stat tables 4 + 10 disarm, 8 device,
 // 1 save, 3 digging, 1 stealth; the level: 21 39 33 0 0 0 18 21 21.
 TEST_F(BonusTest, AHighElfMageInFullEquipment) {
-    make_character(high_elf, mage, 30, {10, 68, 12, 16, 14, 15});
+    make_character(race_high_elf, class_mage, 30, {10, 68, 12, 16, 14, 15});
     player.stat_cur[stat_int] = 38;
     player.patron = 11;
     player.timed_blessed = 10;
@@ -178,7 +173,7 @@ TEST_F(BonusTest, AHighElfMageInFullEquipment) {
 // 55 from strength; the stat tables 8 disarm, 1 save, 1 stealth; the level
 // 24 14 20 0 0 0 60 60 60.
 TEST_F(BonusTest, ADwarfWarriorWithTwoSwordsAndAHeavyCrossbow) {
-    make_character(dwarf, warrior, 20, {68, 8, 10, 118, 17, 9});
+    make_character(race_dwarf, class_warrior, 20, {68, 8, 10, 118, 17, 9});
     player.total_weight = 2300;
     object_record& main_sword = wear(slot_weapon, kind(23, 5), 130);
     main_sword.to_h = 5;
@@ -221,7 +216,7 @@ TEST_F(BonusTest, BlowsFollowTheBlowsTableInEveryRowAndColumn) {
     constexpr int16_t weights[12] = {200, 1000, 500, 350, 280, 220, 190, 160, 140, 125, 115, 105};
     // The first dexterity index of each column 0..11.
     constexpr int dexterity_indices[12] = {0, 7, 12, 16, 19, 21, 23, 25, 27, 29, 31, 33};
-    make_character(human, warrior, 1, {238, 10, 10, 10, 10, 10});
+    make_character(race_human, class_warrior, 1, {238, 10, 10, 10, 10, 10});
     drop_class_stat_adjustments();
     const int weapon = kind(21, 1);
     for (int row = 0; row < 12; ++row) {
@@ -250,20 +245,20 @@ TEST_F(BonusTest, BlowsByClassWeightAndExtraBlows) {
     };
     const blow_case cases[] = {
         // P = 240 x 50 / 10 / 70 = 17, capped at 11; D = 13, capped at 11: 6, +1.
-        {"both parts capped at 11", warrior, 37, 37, 50, 0, 0, 7},
+        {"both parts capped at 11", class_warrior, 37, 37, 50, 0, 0, 7},
         // The mage's most is 2 whatever the table gives (P 240 x 20 / 10 / 100 = 4, D 11: 5).
-        {"the class's most", mage, 37, 33, 50, 0, 0, 2},
+        {"the class's most", class_mage, 37, 33, 50, 0, 0, 2},
         // A priest's weapon weighs at least 10 pounds: P = 240 x 30 / 10 / 100 = 7, D 5: 4.
-        {"the class's lightest weapon", priest, 37, 21, 20, 0, 0, 4},
-        {"a weapon's own blows", priest, 37, 21, 20, 2, 0, 6},
-        {"blows of another object", priest, 37, 21, 20, 0, 1, 5},
-        {"never below one", priest, 37, 21, 20, -9, 0, 1},
+        {"the class's lightest weapon", class_priest, 37, 21, 20, 0, 0, 4},
+        {"a weapon's own blows", class_priest, 37, 21, 20, 2, 0, 6},
+        {"blows of another object", class_priest, 37, 21, 20, 0, 1, 5},
+        {"never below one", class_priest, 37, 21, 20, -9, 0, 1},
         // STR 18/00 holds 30 pounds: a 31-pound weapon is too heavy.
-        {"a weapon too heavy", warrior, 15, 37, 310, 0, 1, 1},
+        {"a weapon too heavy", class_warrior, 15, 37, 310, 0, 1, 1},
     };
     for (const blow_case& c : cases) {
         SCOPED_TRACE(c.name);
-        make_character(human, c.class_, 1, {stat_value_of_index(c.strength_index), 10, 10,
+        make_character(race_human, c.class_, 1, {stat_value_of_index(c.strength_index), 10, 10,
                                             stat_value_of_index(c.dexterity_index), 10, 10});
         drop_class_stat_adjustments();
         for (object_record& o : carried) o = object_record{};
@@ -278,11 +273,11 @@ TEST_F(BonusTest, BlowsByClassWeightAndExtraBlows) {
 // With nothing in the main hand a warrior strikes twice and anyone else
 // once; a shield in the second hand does not strike.
 TEST_F(BonusTest, EmptyHands) {
-    for (int class_ : {warrior, mage, archer}) {
-        make_character(human, class_, 10, {18, 18, 18, 18, 18, 18});
+    for (int class_ : {class_warrior, class_mage, class_archer}) {
+        make_character(race_human, class_, 10, {18, 18, 18, 18, 18, 18});
         wear(slot_arm, kind(34, 1), 60).ac = 5;
         compute_player_bonuses();
-        EXPECT_EQ(player.blows_per_turn[0], class_ == warrior ? 2 : 1) << class_;
+        EXPECT_EQ(player.blows_per_turn[0], class_ == class_warrior ? 2 : 1) << class_;
         EXPECT_EQ(player.blows_per_turn[1], 1);
         EXPECT_EQ(player.total_ac - adjustment_row(player.stat_ind[stat_dex]).dex_armour, 5);
     }
@@ -292,7 +287,7 @@ TEST_F(BonusTest, EmptyHands) {
 // hand is not looked at, so its blows stay 1 and its weight sets the melee
 // skill's penalty no more.
 TEST_F(BonusTest, ATooHeavyMainWeaponLeavesTheSecondHandAlone) {
-    make_character(human, mage, 1, {10, 18, 18, 18, 18, 18});
+    make_character(race_human, class_mage, 1, {10, 18, 18, 18, 18, 18});
     drop_class_stat_adjustments();
     // STR 10 (index 7) holds 14 pounds.
     wear(slot_weapon, kind(22, 1), 200);
@@ -403,11 +398,11 @@ TEST_F(BonusTest, OneSourceAtATime) {
          [] { EXPECT_TRUE(player.resist_fear); EXPECT_FALSE(player.regenerates); }},
         {"a warrior of level 45", [](CharacterTest&) { player.level = 45; },
          [] { EXPECT_TRUE(player.resist_fear && player.regenerates); }},
-        {"an elf of level 19", [](CharacterTest& t) { t.make_character(elf, warrior, 19, {18, 18, 18, 18, 18, 18}); },
+        {"an elf of level 19", [](CharacterTest& t) { t.make_character(race_elf, class_warrior, 19, {18, 18, 18, 18, 18, 18}); },
          [] { EXPECT_FALSE(player.see_invisible); }},
-        {"an elf of level 20", [](CharacterTest& t) { t.make_character(elf, warrior, 20, {18, 18, 18, 18, 18, 18}); },
+        {"an elf of level 20", [](CharacterTest& t) { t.make_character(race_elf, class_warrior, 20, {18, 18, 18, 18, 18, 18}); },
          [] { EXPECT_TRUE(player.see_invisible); }},
-        {"a barbarian", [](CharacterTest& t) { t.make_character(barbarian, warrior, 1, {18, 18, 18, 18, 18, 18}); },
+        {"a barbarian", [](CharacterTest& t) { t.make_character(race_barbarian, class_warrior, 1, {18, 18, 18, 18, 18, 18}); },
          [] { EXPECT_TRUE(player.resist_fear); }},
         {"a cursed ring", [](CharacterTest& t) {
              t.wear(slot_left_ring, t.kind(45, 1)).extra_flags[2] = flag("HEAVY_CURSE").mask; },
@@ -437,7 +432,7 @@ TEST_F(BonusTest, OneSourceAtATime) {
         for (object_record& o : carried) o = object_record{};
         player = player_record{};
         player.skip_more_prompts = 1;
-        make_character(human, warrior, 1, {118, 118, 118, 118, 118, 118});
+        make_character(race_human, class_warrior, 1, {118, 118, 118, 118, 118, 118});
         pet_alignment = 0;
         c.set(*this);
         forget_output();
@@ -449,7 +444,7 @@ TEST_F(BonusTest, OneSourceAtATime) {
 // Carrying up to half the weight limit costs nothing; beyond it each tenth
 // of the limit costs one. Strength 18/140 gives a limit of 3500.
 TEST_F(BonusTest, TheLoadSlowsByTenthsOfTheLimitBeyondItsHalf) {
-    make_character(human, warrior, 1, {118, 118, 118, 118, 118, 118});
+    make_character(race_human, class_warrior, 1, {118, 118, 118, 118, 118, 118});
     struct { int32_t weight; int16_t speed; } cases[] = {
         {1750, 110}, {1751, 110}, {2099, 110}, {2100, 109}, {2450, 108}, {5250, 100},
     };
@@ -464,21 +459,21 @@ TEST_F(BonusTest, TheLoadSlowsByTenthsOfTheLimitBeyondItsHalf) {
 // the launcher itself; a launcher too heavy to hold gets none.
 TEST_F(BonusTest, ShotsByClassAndAmmunition) {
     struct { const char* name; int class_; int sval; bool extra_shots; int16_t weight; int16_t shots; uint8_t ammo; } cases[] = {
-        {"an archer's sling", archer, 2, false, 5, 100 + 80, 16},
-        {"an archer's long bow", archer, 13, false, 30, 100 + 160, 17},
-        {"an archer's bow of extra shots", archer, 12, true, 30, 200 + 160, 17},
-        {"an archer's crossbow", archer, 23, false, 120, 100 + 120, 18},
-        {"a warrior's crossbow", warrior, 24, false, 120, 100 + 80, 18},
-        {"a warrior's bow", warrior, 12, false, 30, 100, 17},
-        {"a warrior-mage's sling", 5, 2, false, 5, 100 + 80, 16},
-        {"a mage's bow of extra shots", mage, 13, true, 30, 200, 17},
-        {"a launcher of another sval", archer, 7, false, 30, 100, 0},
+        {"an archer's sling", class_archer, 2, false, 5, 100 + 80, 16},
+        {"an archer's long bow", class_archer, 13, false, 30, 100 + 160, 17},
+        {"an archer's bow of extra shots", class_archer, 12, true, 30, 200 + 160, 17},
+        {"an archer's crossbow", class_archer, 23, false, 120, 100 + 120, 18},
+        {"a warrior's crossbow", class_warrior, 24, false, 120, 100 + 80, 18},
+        {"a warrior's bow", class_warrior, 12, false, 30, 100, 17},
+        {"a warrior-mage's sling", class_warrior_mage, 2, false, 5, 100 + 80, 16},
+        {"a mage's bow of extra shots", class_mage, 13, true, 30, 200, 17},
+        {"a launcher of another sval", class_archer, 7, false, 30, 100, 0},
         // 18/20 holds 35 pounds.
-        {"a launcher too heavy", archer, 13, true, 410, 100, 17},
+        {"a launcher too heavy", class_archer, 13, true, 410, 100, 17},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        make_character(human, c.class_, 40, {38, 18, 18, 18, 18, 18});
+        make_character(race_human, c.class_, 40, {38, 18, 18, 18, 18, 18});
         drop_class_stat_adjustments();
         const int launcher = c.extra_shots ? kind(19, c.sval, {flag("XTRA_SHOTS")}) : kind(19, c.sval);
         wear(slot_bow, launcher, c.weight);
@@ -491,7 +486,7 @@ TEST_F(BonusTest, ShotsByClassAndAmmunition) {
 // A priest's sword or polearm that is not blessed costs 2 to-hit and 2 damage
 // each and is felt once; a blessed one, or a hafted weapon, is not.
 TEST_F(BonusTest, APriestFeelsAnUnblessedBlade) {
-    make_character(human, priest, 10, {18, 18, 18, 18, 18, 18});
+    make_character(race_human, class_priest, 10, {18, 18, 18, 18, 18, 18});
     const int polearm = kind(22, 1), blessed_sword = kind(23, 1, {flag("BLESSED")}), mace = kind(21, 1);
     wear(slot_weapon, mace, 100);
     compute_player_bonuses();
@@ -525,7 +520,7 @@ TEST_F(BonusTest, APriestFeelsAnUnblessedBlade) {
 // during the first pass on entering a level nothing is told and the change
 // waits for the next pass.
 TEST_F(BonusTest, HeavyLaunchersAreToldOnceAndNotOnEnteringALevel) {
-    make_character(human, warrior, 1, {18, 18, 18, 18, 18, 18});
+    make_character(race_human, class_warrior, 1, {18, 18, 18, 18, 18, 18});
     drop_class_stat_adjustments();
     const int crossbow = kind(19, 23);
     wear(slot_bow, crossbow, 400); // 40 pounds against a hold of 30
@@ -559,7 +554,7 @@ TEST_F(BonusTest, HeavyLaunchersAreToldOnceAndNotOnEnteringALevel) {
 
 // Warning objects warn unless "$" is in their inscription.
 TEST_F(BonusTest, AWarningIsSilencedByADollarInTheInscription) {
-    make_character(human, warrior, 1, {18, 18, 18, 18, 18, 18});
+    make_character(race_human, class_warrior, 1, {18, 18, 18, 18, 18, 18});
     struct { const char* inscription; bool warns; } cases[] = {
         {nullptr, true}, {"@w1", true}, {"$", false}, {"あ$い", false},
     };
@@ -575,9 +570,9 @@ TEST_F(BonusTest, AWarningIsSilencedByADollarInTheInscription) {
 // hit-point, mana and spell recalculations when the indices they read move,
 // nothing when nothing changed.
 TEST_F(BonusTest, AChangeRequestsTheWorkThatFollowsIt) {
-    make_character(human, mage, 10, {18, 18, 18, 18, 18, 18});
-    magic[mage].spell_type = 1;
-    magic[mage].spell_stat = stat_int;
+    make_character(race_human, class_mage, 10, {18, 18, 18, 18, 18, 18});
+    magic[class_mage].spell_type = 1;
+    magic[class_mage].spell_stat = stat_int;
     ASSERT_TRUE(set_player_row_pointers());
     compute_player_bonuses();
 
@@ -620,7 +615,7 @@ TEST_F(BonusTest, StatsMoveByStepsOnTheirScale) {
         // Bonuses no object could have (a damaged save) end at once, held to the field.
         {18, 30000, 32767, 37}, {118, -30000, 3, 0},
     };
-    make_character(human, warrior, 1, {18, 18, 18, 18, 18, 18});
+    make_character(race_human, class_warrior, 1, {18, 18, 18, 18, 18, 18});
     drop_class_stat_adjustments();
     const int ring = kind(45, 1, {flag("STR")});
     for (const auto& c : cases) {
@@ -643,18 +638,18 @@ TEST_F(BonusTest, NothingWithoutACharacter) {
 TEST(WeaponWeightSkillAdjustment, ByClassWithItsFloor) {
     saved_globals kept{player};
     struct { int class_, level, weight, want; } cases[] = {
-        {warrior, 1, 200, -7},   // 25 + 1 - 33
-        {warrior, 1, 300, -10},  // 26 - 50, floored
-        {warrior, 10, 150, 0},   // 35 - 25 is positive
-        {mage, 3, 90, -8},       // 20 + 2 - 30
-        {mage, 5, 90, -7},       // 20 + 10 / 3 - 30
-        {mage, 3, 150, -28},     // 22 - 50
-        {mage, 3, 300, -30},
-        {priest, 5, 150, -5},    // 30 + 2 - 37
-        {archer, 4, 200, -13},   // 25 + 2 - 40
-        {archer, 4, 400, -20},
-        {paladin, 20, 300, -5},  // 45 - 50
-        {5, 20, 600, -10},       // 45 - 100, floored
+        {class_warrior, 1, 200, -7},   // 25 + 1 - 33
+        {class_warrior, 1, 300, -10},  // 26 - 50, floored
+        {class_warrior, 10, 150, 0},   // 35 - 25 is positive
+        {class_mage, 3, 90, -8},       // 20 + 2 - 30
+        {class_mage, 5, 90, -7},       // 20 + 10 / 3 - 30
+        {class_mage, 3, 150, -28},     // 22 - 50
+        {class_mage, 3, 300, -30},
+        {class_priest, 5, 150, -5},    // 30 + 2 - 37
+        {class_archer, 4, 200, -13},   // 25 + 2 - 40
+        {class_archer, 4, 400, -20},
+        {class_paladin, 20, 300, -5},  // 45 - 50
+        {class_warrior_mage, 20, 600, -10}, // 45 - 100, floored
     };
     for (const auto& c : cases) {
         player.level = static_cast<int16_t>(c.level);
