@@ -67,7 +67,6 @@ struct WildernessTest : ::testing::Test {
                        random_state, lcg_mode, lcg_state, panel_top_row, panel_left_column};
     town_record towns[2] = {};
     quest_record quests[3] = {};
-    bool made_rows = false;
 
     void SetUp() override {
         tree.use_folder(edit_dir, "edit");
@@ -83,10 +82,9 @@ struct WildernessTest : ::testing::Test {
         wilderness_map = nullptr;
         allocate_wilderness_map();
         std::memset(wilderness_letter_table, 0, sizeof wilderness_letter_table);
-        if (!cave_rows[0]) {
-            made_rows = true;
-            for (grid_cell*& row : cave_rows) row = allocate_records<grid_cell>(cave_column_count);
-        }
+        // Made once and kept, as the fixture levels keep them.
+        for (grid_cell*& row : cave_rows)
+            if (!row) row = allocate_records<grid_cell>(cave_column_count);
         clear_grid();
         player = player_record{};
         game_turn = 0;
@@ -96,15 +94,7 @@ struct WildernessTest : ::testing::Test {
         game_under_way = 1;
         clear_message_log();
     }
-    void TearDown() override {
-        game_under_way = 0;
-        if (made_rows) {
-            for (grid_cell*& row : cave_rows) {
-                release_records(row, cave_column_count);
-                row = nullptr;
-            }
-        }
-    }
+    void TearDown() override { game_under_way = 0; }
 
     static void clear_grid() {
         for (grid_cell* row : cave_rows) std::memset(static_cast<void*>(row), 0, sizeof(grid_cell) * cave_column_count);

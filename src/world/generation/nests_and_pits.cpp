@@ -145,25 +145,32 @@ const nest_pit_kind* pick_nest_kind(const nest_pit_kind* table) {
     return nullptr;
 }
 
-bool build_nest() {
-    const nest_pit_kind* kind = pick_nest_kind(nest_kind_table);
+namespace {
+
+// The theme, its races and the room drawn round the chamber; false when any
+// of them failed.
+bool begin_monster_room(const nest_pit_kind* table, int16_t* races, int count, int* cy, int* cx) {
+    const nest_pit_kind* kind = pick_nest_kind(table);
     if (!kind || !race_info_array) return false;
+    if (!choose_room_races(*kind, races, count)) return false;
+    return draw_monster_room(cy, cx, *kind);
+}
+
+}  // namespace
+
+bool build_nest() {
     int16_t races[nest_races];
-    if (!choose_room_races(*kind, races, nest_races)) return false;
     int cy, cx;
-    if (!draw_monster_room(&cy, &cx, *kind)) return false;
+    if (!begin_monster_room(nest_kind_table, races, nest_races, &cy, &cx)) return false;
     for (int y = cy - 2; y <= cy + 2; ++y)
         for (int x = cx - 9; x <= cx + 9; ++x) put_awake(y, x, races[random_below(nest_races)]);
     return true;
 }
 
 bool build_pit() {
-    const nest_pit_kind* kind = pick_nest_kind(pit_kind_table);
-    if (!kind || !race_info_array) return false;
     int16_t races[pit_races];
-    if (!choose_room_races(*kind, races, pit_races)) return false;
     int cy, cx;
-    if (!draw_monster_room(&cy, &cx, *kind)) return false;
+    if (!begin_monster_room(pit_kind_table, races, pit_races, &cy, &cx)) return false;
 
     // Weakest first, equal levels keeping their order.
     for (int pass = 0; pass < pit_races - 1; ++pass) {
