@@ -17,6 +17,7 @@ struct quest_record {
 };
 
 constexpr int16_t quest_status_taken = 1;
+constexpr int16_t quest_status_completed = 3; // done; finished once the surface is built
 constexpr int16_t quest_status_finished = 4;
 // Kill the target race on the quest's level; a random quest does the same.
 constexpr int16_t quest_type_kill = 1;

@@ -60,8 +60,6 @@ constexpr int open_country_height = 9; // every grid before the fill
 constexpr int plasma_maximum = terrain_height_count - 1;
 constexpr int surface_monsters = 8;
 constexpr uint32_t day_length = 100000;
-constexpr int16_t quest_status_completed = 3;
-constexpr int16_t quest_status_rewarded = 4;
 
 // A number of a W line into a field of its width; false when it is not one.
 template <class T>
@@ -381,6 +379,6 @@ void build_surface_level() {
     for (int i = 0; i < surface_monsters; ++i) spawn_distant_monster(3, true);
 
     for (uint16_t q = 0; quest_list && q < quest_count; ++q) {
-        if (quest_list[q].status == quest_status_completed) quest_list[q].status = quest_status_rewarded;
+        if (quest_list[q].status == quest_status_completed) quest_list[q].status = quest_status_finished;
     }
 }
