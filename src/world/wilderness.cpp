@@ -43,7 +43,10 @@ const uint8_t terrain_height_features[terrain_type_count][terrain_height_count] 
 
 namespace {
 
+// The map's own blocks, released by the next allocation whatever
+// wilderness_map points at by then.
 wilderness_cell* wilderness_block = nullptr;
+wilderness_cell** wilderness_rows = nullptr;
 size_t block_cells = 0;
 size_t row_count = 0;
 
@@ -176,15 +179,16 @@ void find_arrival_grid(int* row, int* column) {
 
 int allocate_wilderness_map() {
     release_records(wilderness_block, block_cells);
-    release_records(wilderness_map, row_count);
+    release_records(wilderness_rows, row_count);
     const size_t width = wilderness_width > 0 ? static_cast<size_t>(wilderness_width) : 0;
     const size_t height = wilderness_height > 0 ? static_cast<size_t>(wilderness_height) : 0;
     if (width != 0 && height > SIZE_MAX / width) out_of_memory();
     block_cells = width * height;
     row_count = height;
     wilderness_block = allocate_records<wilderness_cell>(block_cells);
-    wilderness_map = allocate_records<wilderness_cell*>(row_count);
-    for (size_t y = 0; y < height; ++y) wilderness_map[y] = wilderness_block + y * width;
+    wilderness_rows = allocate_records<wilderness_cell*>(row_count);
+    for (size_t y = 0; y < height; ++y) wilderness_rows[y] = wilderness_block + y * width;
+    wilderness_map = wilderness_rows;
     wilderness_line_hook = parse_wilderness_line;
     return 0;
 }
