@@ -383,6 +383,6 @@ void build_surface_level() {
     for (int i = 0; i < surface_monsters; ++i) spawn_distant_monster(3, true);
 
     for (uint16_t q = 0; quest_list && q < quest_count; ++q) {
-        if (quest_list[q].status == quest_status_completed) quest_list[q].status = quest_status_finished;
+        if (quest_list[q].status == quest_status_reported) quest_list[q].status = quest_status_finished;
     }
 }
