@@ -301,7 +301,7 @@ TEST_F(WildernessTest, ThePlayerArrivesWhereTheTownOrTheMiddleSays) {
     ASSERT_EQ(process_map_file("w_info.txt", 0, 0, wilderness_height, wilderness_width), 0);
     EXPECT_EQ(player.wilderness_x, 2);
     EXPECT_EQ(player.wilderness_y, 1);
-    quests[1].status = 3;
+    quests[1].status = quest_status_reported;
     quests[2].status = 1;
     build_surface_level();
     EXPECT_EQ(player.current_town_index, 1);
