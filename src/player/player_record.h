@@ -262,7 +262,9 @@ struct quick_start_values {
 };
 extern quick_start_values quick_start_record;
 
-extern uint16_t player_hp_table[player_hp_table_size]; // hit-point roll of each level (index level - 1)
+// Hit points of each level from the rolls so far, cumulative (index level - 1):
+// the maximum at a level is its entry plus the constitution bonus.
+extern uint16_t player_hp_table[player_hp_table_size];
 extern uint8_t spell_learn_order[spell_learn_order_size]; // spells in the order learned
 extern int16_t winner_flag;
 extern int16_t emergency_save_flag;
