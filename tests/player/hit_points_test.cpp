@@ -16,13 +16,11 @@
 namespace {
 
 struct HitPoints : PlayerTest {
-    saved_globals kept{dead_flag,  hitpoint_warning_level, alert_hitpoint, stop_more, last_words, ring_bell,
-                       random_state, lcg_mode,             file_dir};
+    saved_globals kept{dead_flag, hitpoint_warning_level, alert_hitpoint, stop_more, last_words, ring_bell, file_dir};
 
     void SetUp() override {
         PlayerTest::SetUp();
-        lcg_mode = 0;
-        seed_random(1234);
+        seed_draws(1234);
         dead_flag = 0;
         hitpoint_warning_level = 3;
         alert_hitpoint = 0;

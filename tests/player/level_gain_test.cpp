@@ -16,14 +16,12 @@
 namespace {
 
 struct LevelGain : PlayerTest {
-    saved_globals kept{random_state, lcg_mode, patron_reward_guard, level_up_in_progress, exp_need, take_notes,
-                       auto_notes, user_dir};
+    saved_globals kept{patron_reward_guard, level_up_in_progress, exp_need, take_notes, auto_notes, user_dir};
     temp_tree tree;
 
     void SetUp() override {
         PlayerTest::SetUp();
-        lcg_mode = 0;
-        seed_random(7);
+        seed_draws(7);
         tree.use_folder(user_dir, "user");
         patron_reward_guard = 0;
         exp_need = 0;

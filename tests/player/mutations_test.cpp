@@ -15,12 +15,10 @@
 namespace {
 
 struct Mutations : PlayerTest {
-    saved_globals kept{random_state, lcg_mode};
 
     void SetUp() override {
         PlayerTest::SetUp();
-        lcg_mode = 0;
-        seed_random(31);
+        seed_draws(31);
     }
     static std::string list_text() {
         FILE* file = std::tmpfile();

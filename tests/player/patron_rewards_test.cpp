@@ -17,13 +17,12 @@
 namespace {
 
 struct PatronRewards : PlayerTest {
-    saved_globals kept{random_state,  lcg_mode,        patron_reward_guard, take_notes,  kind_info_array,
-                       kind_info_count, level_height,  level_width,         player_row,  player_col};
+    saved_globals kept{patron_reward_guard, take_notes,  kind_info_array, kind_info_count,
+                       level_height,        level_width, player_row,      player_col};
     std::vector<kind_info> kinds;
 
     void SetUp() override {
         PlayerTest::SetUp();
-        lcg_mode = 0;
         patron_reward_guard = 0;
         // The kinds the gifts are made of: two potions, soft armour, two
         // cloaks and the amulet.
@@ -53,9 +52,9 @@ struct PatronRewards : PlayerTest {
             const auto& codes = patron_table[p].reward_codes;
             if (std::find(std::begin(codes), std::end(codes), code) == std::end(codes)) continue;
             for (uint32_t seed = 1; seed < 1000; ++seed) {
-                seed_random(seed);
+                seed_draws(seed);
                 if (codes[random_below(5)] != code) continue;
-                seed_random(seed);
+                seed_draws(seed);
                 player.patron = static_cast<int16_t>(p);
                 return;
             }

@@ -11,12 +11,10 @@
 namespace {
 
 struct Stats : PlayerTest {
-    saved_globals kept{random_state, lcg_mode};
 
     void SetUp() override {
         PlayerTest::SetUp();
-        lcg_mode = 0;
-        seed_random(99);
+        seed_draws(99);
     }
     void set_stat(int stat, int cur, int max) {
         player.stat_cur[stat] = static_cast<int16_t>(cur);
