@@ -9,6 +9,7 @@
 #include "objects/object_magic.h"
 #include "objects/object_placement.h"
 #include "objects/object_record.h"
+#include "objects/random_artifacts.h"
 #include "persist/play_record.h"
 #include "player/experience.h"
 #include "player/hit_points.h"
@@ -113,6 +114,15 @@ void give_armour_gift() {
     drop_gift(&gift);
 }
 
+// An amulet made a random artifact.
+void give_amulet_gift() {
+    object_record gift{};
+    init_object_from_kind(&gift, kind_index_for_tval_sval(40, 2));
+    if (!gift.kind) return;
+    create_artifact(&gift, false);
+    drop_gift(&gift);
+}
+
 // A wish, asked again after an error, three times at most.
 void grant_wish() {
     for (int tries = 0; tries < 3; ++tries)
@@ -129,6 +139,8 @@ void carry_out_reward(int code) {
         break;
     case 4: heal_body(); break;
     case 5: reveal_whole_level(0, false); break;
+    case 6: drop_fine_objects_near(player_row, player_col, 1, true, false); break;
+    case 7: drop_fine_objects_near(player_row, player_col, 2 + draw_below(2), true, false); break;
     case 8: gain_stat_with_message(draw_below(stat_count)); break;
     case 9:
         for (int stat = 0; stat < stat_count; ++stat) gain_stat_with_message(stat);
@@ -141,6 +153,7 @@ void carry_out_reward(int code) {
     case 15: hit_all_visible_monsters(effect_type_named("GF_DISP_ALL"), 8 * player.level); break;
     case 16: grant_wish(); break;
     case 17: change_prot_evil_timer(lengthened(player.timed_prot_evil)); break;
+    case 18: give_amulet_gift(); break;
     default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "player/patron_rewards.h"
 #include "player_fixture.h"
 #include "support/fixture_level.h"
+#include "support/patron_draws.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 
@@ -45,26 +46,7 @@ struct PatronRewards : PlayerTest {
         for (int s = 0; s < stat_count; ++s) player.stat_cur[s] = player.stat_max[s] = 12;
     }
 
-    // Makes the character's patron one whose codes hold the code and seeds the
-    // numbers so that the reward draws it.
-    void arrange_code(int code) {
-        for (int p = 0; p < patron_count; ++p) {
-            const auto& codes = patron_table[p].reward_codes;
-            if (std::find(std::begin(codes), std::end(codes), code) == std::end(codes)) continue;
-            for (uint32_t seed = 1; seed < 1000; ++seed) {
-                seed_draws(seed);
-                if (codes[random_below(5)] != code) continue;
-                seed_draws(seed);
-                player.patron = static_cast<int16_t>(p);
-                return;
-            }
-        }
-        FAIL() << "no patron gives code " << code;
-    }
-    bool said(const std::string& text) const {
-        const auto all = logged();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
+    void arrange_code(int code) { ASSERT_TRUE(arrange_patron_code(code)) << "no patron gives code " << code; }
 };
 
 struct reward_case {
@@ -76,7 +58,8 @@ struct reward_case {
 };
 
 // Each code a patron row holds, drawn from a row that holds it: the voice
-// with the patron's name, the words, and what it did.
+// with the patron's name, the words, and what it did (the gifts made of the
+// shipped kinds are looked at by the lib tests).
 TEST_F(PatronRewards, EachCodeSpeaksAndActs) {
     const reward_case cases[] = {
         {1, "の声が響き渡った:", "「汝に祝福あれ。」", [] { player.timed_blessed = 5; },
@@ -102,6 +85,8 @@ TEST_F(PatronRewards, EachCodeSpeaksAndActs) {
          }},
         {5, "の声がささやいた:", "「汝に光あれ。」", nullptr,
          [] { EXPECT_TRUE(cave_rows[0][0].cell_info & grid_memorised); }},
+        {6, "の声が響き渡った:", "「我が与えし物を賢明に使うべし。」", nullptr, nullptr},
+        {7, "の声が響き渡った:", "「下僕よ、汝の献身への我が惜しみ無き報いを見るがよい。」", nullptr, nullptr},
         {8, "の声が響き渡った:", "「留まるのだ、下僕よ。余が汝の肉体を鍛えん。」", nullptr,
          [] {
              int raised = 0;
@@ -119,6 +104,7 @@ TEST_F(PatronRewards, EachCodeSpeaksAndActs) {
         {16, "の声が響き渡った:", "「汝の願い聞きいれようぞ！」", nullptr, nullptr},
         {17, "の声が響き渡った:", "「邪悪より汝を護らん。」", [] { player.timed_prot_evil = 1000; },
          [] { EXPECT_GE(player.timed_prot_evil, 1101); EXPECT_LE(player.timed_prot_evil, 1200); }},
+        {18, "の声が響き渡った:", "「暗き中にも華やかであれ！」", nullptr, nullptr},
     };
     for (const reward_case& c : cases) {
         SCOPED_TRACE(c.code);
