@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "data/pref_file.h"
+#include "foundation/format.h"
 #include "foundation/memory.h"
+#include "foundation/message.h"
+#include "player/player_record.h"
 
 char** pickup_rule_texts = nullptr;
 int32_t pickup_rule_count = 0;
@@ -33,3 +37,17 @@ void clear_pickup_rules() {
 }
 
 int find_pickup_rule(const object_record*) { return -1; }
+
+void load_pickup_rules(bool show) {
+    clear_pickup_rules();
+    char name[80];
+    format_into(name, sizeof name, "%s-%s.prf", "picktype", player_name);
+    int result = load_pref_file_user(name);
+    if (result < 0) {
+        format_into(name, sizeof name, "%s.prf", "picktype");
+        result = load_pref_file_user(name);
+    }
+    if (!show) return;
+    if (result < 0) show_message("自動拾い設定ファイルの読み込みに失敗しました。");
+    else show_message_fmt("%sを読み込みました。", name);
+}

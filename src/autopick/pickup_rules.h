@@ -32,3 +32,8 @@ struct object_record;
 // Index of the first rule the object matches, -1 when none. No rule is
 // parsed yet, so none matches.
 int find_pickup_rule(const object_record* object);
+
+// Clears the rules, then reads the character's rule file "picktype-<name>.prf"
+// from user_dir, or when it cannot be opened the shared "picktype.prf"; with
+// show, says which file was read or that neither could be.
+void load_pickup_rules(bool show);

@@ -13,3 +13,5 @@ bool identify_prompt() { return false; }
 bool full_identify_prompt() { return false; }
 
 bool recharge_prompt() { return false; }
+
+int uncurse_equipment(bool) { return 0; }

@@ -1,6 +1,6 @@
-// Spells that act on objects: fetching, runes, alchemy, identification and
-// recharging. Only the entry points that object activations call so far:
-// no prompt is shown yet, so each behaves as if the player cancelled.
+// Spells that act on objects: fetching, runes, alchemy, identification,
+// recharging and uncursing. Only the entry points that other code calls so
+// far: no prompt is shown yet, so each behaves as if the player cancelled.
 #pragma once
 
 // Pulls the object on the aimed grid to the player.
@@ -15,3 +15,6 @@ bool identify_prompt();
 bool full_identify_prompt();
 // Recharges a chosen device; false when cancelled.
 bool recharge_prompt();
+// Removes the light curses of the equipment, and the heavy ones too with
+// heavy; how many objects were uncursed. None yet.
+int uncurse_equipment(bool heavy);

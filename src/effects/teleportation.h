@@ -1,6 +1,6 @@
-// Moving the player by magic: random and chosen teleports and the recall.
-// Only the entry points that object activations call so far: they move
-// nothing yet.
+// Moving the player by magic: random and chosen teleports and the recall,
+// and the nexus's exchange of two stats. The moves are only entry points so
+// far: they move nothing yet.
 #pragma once
 
 // To a random grid about the distance away.
@@ -11,3 +11,6 @@ bool short_chosen_teleport();
 bool toggle_recall(int delay);
 // The same with a delay of 15..35 turns.
 bool start_recall_random();
+// Exchanges the maxima and current values of two different stats drawn at
+// random, and asks for the bonuses again.
+void swap_two_stats();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -339,4 +340,27 @@ int pick_random_jp_line(const char* file_name, char* out, int out_size)
         int result = pick_random_text_line(file_name, 0, out, out_size);
         if (result != 0 || pick == 10 || holds_double_byte(out)) return result;
     }
+}
+
+FILE* open_temporary_text_file(char* path_out, int size)
+{
+    if (!path_out || size <= 0) return nullptr;
+    path_out[0] = '\0';
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !dir[0]) dir = "/tmp";
+    char pattern[1024];
+    if (join_path(pattern, sizeof pattern, dir, "quorvelinth-XXXXXX") != 0) return nullptr;
+    // A name made and opened in one step, readable by its owner alone, so
+    // that nothing can stand in its place between naming and opening.
+    const int fd = mkstemp(pattern);
+    if (fd < 0) return nullptr;
+    FILE* stream = fdopen(fd, "w");
+    if (!stream || static_cast<int>(std::strlen(pattern)) >= size) {
+        if (stream) std::fclose(stream);
+        else close(fd);
+        unlink(pattern);
+        return nullptr;
+    }
+    copy_text_bounded(path_out, pattern, size);
+    return stream;
 }

@@ -6,6 +6,8 @@
 // them.
 enum : int {
     sound_drop = 4,
+    sound_level = 6,
+    sound_death = 7,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
     sound_recover = 52,

@@ -5,6 +5,7 @@
 #include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
+#include "screens/options.h"
 
 const char* const stat_gain_words[6] = {"強く", "知的に", "賢く", "器用に", "健康に", "美しく"};
 const char* const stat_loss_words[6] = {"弱く", "無知に", "愚かに", "不器用に", "不健康に", "醜く"};
@@ -27,6 +28,26 @@ int lowered_high_value(int value, int loss, int amount) {
 }
 
 } // namespace
+
+bool raise_stat_value(int stat) {
+    if (stat < 0 || stat >= stat_count) return false;
+    int value = player.stat_cur[stat];
+    if (value >= 118) return false;
+    if (value < 18) {
+        value += draw_below(100) < 75 ? 1 : value < 17 ? 2 : 11;
+    } else if (value < 116) {
+        int gain = ((118 - value) / 2 + 3) / 2;
+        if (gain < 1) gain = 1;
+        value += draw_below(gain) + gain / 2 + 1;
+        if (value > 117) value = 117;
+    } else {
+        value += 1;
+    }
+    player.stat_cur[stat] = static_cast<int16_t>(value);
+    if (player.stat_max[stat] < value) player.stat_max[stat] = static_cast<int16_t>(value);
+    player.update_flags |= update_bonuses;
+    return true;
+}
 
 bool lower_stat_value(int stat, int amount, bool permanent) {
     if (stat < 0 || stat >= stat_count) return false;
@@ -67,6 +88,46 @@ bool restore_stat_with_message(int stat) {
     if (player.stat_cur[stat] == player.stat_max[stat]) return false;
     player.stat_cur[stat] = player.stat_max[stat];
     player.update_flags |= update_bonuses;
+    show_message_fmt("元通りに%sなった気がする。", stat_gain_words[stat]);
+    play_sound(sound_recover);
+    return true;
+}
+
+namespace {
+
+bool stat_is_sustained(int stat) {
+    const uint8_t sustains[stat_count] = {player.sustain_str, player.sustain_int, player.sustain_wis,
+                                          player.sustain_dex, player.sustain_con, player.sustain_chr};
+    return sustains[stat] != 0;
+}
+
+} // namespace
+
+bool drain_stat_with_message(int stat) {
+    if (stat < 0 || stat >= stat_count) return false;
+    if (stat_is_sustained(stat) && !(ironman_nightmare && draw_below(13) == 0)) {
+        show_message_fmt("%sなった気がしたが、すぐに元に戻った。", stat_loss_words[stat]);
+        return true;
+    }
+    const bool permanent = ironman_nightmare && 1 + draw_below(13) == 1;
+    if (!lower_stat_value(stat, 10, permanent)) return false;
+    show_message_fmt("ひどく%sなった気がする。", stat_loss_words[stat]);
+    play_sound(sound_drain_stat);
+    return true;
+}
+
+bool gain_stat_with_message(int stat) {
+    if (stat < 0 || stat >= stat_count) return false;
+    const bool restored = player.stat_cur[stat] != player.stat_max[stat];
+    if (restored) {
+        player.stat_cur[stat] = player.stat_max[stat];
+        player.update_flags |= update_bonuses;
+    }
+    if (raise_stat_value(stat)) {
+        show_message_fmt("ワーオ！とても%sなった！", stat_gain_words[stat]);
+        return true;
+    }
+    if (!restored) return false;
     show_message_fmt("元通りに%sなった気がする。", stat_gain_words[stat]);
     play_sound(sound_recover);
     return true;

@@ -1,5 +1,7 @@
 #include "player/side_panel.h"
 
+#include "foundation/format.h"
+
 void draw_side_text(const char*, int) {}
 void draw_title_line() {}
 void draw_level_line() {}
@@ -20,3 +22,15 @@ void draw_study_field() {}
 void draw_depth_field() {}
 void draw_side_panel() {}
 void show_day_and_time() {}
+
+void format_stat_value(int value, char* buffer) {
+    constexpr int size = 7;
+    if (value <= 18) {
+        format_into(buffer, size, "    %2d", value);
+        return;
+    }
+    const int above = value - 18;
+    if (above < 100) format_into(buffer, size, " 18/%02d", above);
+    else if (above < 220) format_into(buffer, size, "18/%03d", above);
+    else format_into(buffer, size, "18/%3s", "***");
+}

@@ -1,6 +1,6 @@
 // The side panel left of the map and the status line at the bottom of the
-// main terminal, one routine per item. Only the entry points so far: they
-// draw nothing.
+// main terminal, one routine per item, and the form of a stat value. The
+// items are only entry points so far: they draw nothing.
 #pragma once
 
 void draw_side_text(const char* text, int row);
@@ -23,3 +23,8 @@ void draw_study_field();
 void draw_depth_field();
 void draw_side_panel();
 void show_day_and_time();
+
+// The six-character form of a stat value: "    %2d" up to 18, " 18/%02d"
+// below 18/100, "18/%03d" up to 18/219, "18/***" above; buffer holds at
+// least 7 bytes.
+void format_stat_value(int value, char* buffer);

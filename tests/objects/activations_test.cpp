@@ -302,6 +302,8 @@ TEST_F(Activations, RestorationBringsBackStatsExperienceAndMana) {
     player.stat_cur[stat_chr] = 12;
     player.max_exp = 5000;
     player.exp = 3000;
+    player.exp_factor = 100;
+    player.level = player.max_level = 20; // what 5000 points make: restored, the level stays
     object_record rest = with_activation(42); // REST_ALL
     ASSERT_TRUE(run_activation_effect(&rest));
     EXPECT_EQ(player.stat_cur[stat_str], 15);

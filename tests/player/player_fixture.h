@@ -13,6 +13,7 @@
 #include "effects/spell_study.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/random.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"
@@ -34,6 +35,8 @@ struct PlayerTest : ::testing::Test {
     saved_globals messages{message_on_top_line, message_column, message_log_offsets, message_log_text,
                            message_log_oldest, message_log_next, message_log_head, message_log_limit};
 
+    saved_globals draws{random_state, lcg_mode};
+
     headless_scope main_window{80, 24};
 
     void SetUp() override {
@@ -50,6 +53,11 @@ struct PlayerTest : ::testing::Test {
         message_column = 0;
     }
 
+    // Draws from the normal generator, seeded, so that a test repeats.
+    static void seed_draws(uint32_t seed) {
+        lcg_mode = 0;
+        seed_random(seed);
+    }
     // Messages logged since the log was last cleared, oldest first.
     static std::vector<std::string> logged() {
         std::vector<std::string> out;

@@ -1,0 +1,3 @@
+#include "persist/play_record.h"
+
+void log_play_event(const char*, char) {}

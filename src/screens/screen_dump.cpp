@@ -1,0 +1,3 @@
+#include "screens/screen_dump.h"
+
+void save_screen_dump_command() {}
