@@ -13,11 +13,7 @@ namespace {
 struct MonsterReactionsTest : MonsterEventTest {
     void SetUp() override {
         MonsterEventTest::SetUp();
-        ASSERT_TRUE(draw_fixture_level({
-            "%%%%%%%%%%",
-            "%.a.b.c.@%",
-            "%%%%%%%%%%",
-        }));
+        ASSERT_TRUE(draw_corridor());
     }
 
     // A visible monster of a new race with that symbol at grid a, with the
@@ -29,11 +25,6 @@ struct MonsterReactionsTest : MonsterEventTest {
         monster_list[m].hit_points = static_cast<int16_t>(hit_points);
         monster_list[m].visible = 1;
         return m;
-    }
-
-    std::string last_message() const {
-        const auto all = logged();
-        return all.empty() ? "" : all.back();
     }
 };
 
