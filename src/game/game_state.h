@@ -24,6 +24,8 @@ extern int32_t travel_steps_left; // 255 when travel starts, 0 when it ends
 // preference lines refuse to change birth options.
 extern uint8_t playing_flag;
 extern uint8_t level_entry_recalc_flag; // 1 only during the first pass on entering a level
+// Set while a level's game-turn loop runs, cleared when a level is entered.
+extern uint8_t level_in_play;
 
 // The quest level being left, 0 none; read by the map files' conditions.
 extern int16_t leaving_quest_number;

@@ -52,6 +52,11 @@ constexpr bool race_has(const race_info& race, race_flag flag) {
     return (race_flag_word(race, flag.word) & flag.mask) != 0;
 }
 
+// The player learns that the race has the flag: the lore keeps words 1..6.
+constexpr void learn_race_flag(race_info& race, race_flag flag) {
+    if (flag.word >= 1 && flag.word <= 6) race.known_flags[flag.word - 1] |= flag.mask;
+}
+
 // The flags the monster code tests most.
 inline constexpr race_flag race_unique = race_flag_named("UNIQUE");
 inline constexpr race_flag race_unique_7 = race_flag_named("UNIQUE_7");
