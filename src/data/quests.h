@@ -17,6 +17,12 @@ struct quest_record {
 };
 
 constexpr int16_t quest_status_taken = 1;
+constexpr int16_t quest_status_completed = 2;
+constexpr int16_t quest_status_finished = 4; // completed and closed
+
+// flags bits.
+constexpr uint8_t quest_flag_silent = 0x1;         // completes without the message
+constexpr uint8_t quest_flag_not_levels_own = 0x2; // not the own quest of its level: no staircase
 
 // quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;
