@@ -25,16 +25,6 @@ void play_music(int music_number) {
 
 namespace {
 
-// Music entries of the front end's music configuration.
-enum : int {
-    music_town = 1,
-    music_dungeon = 4,
-    music_abyss = 5,
-    music_quest = 6,
-    music_zairos = 7,
-    music_gorzath = 8,
-};
-
 bool on_taken_quest_level(int quest) {
     if (!quest_list || quest >= quest_count) return false;
     return quest_list[quest].status == quest_status_taken && quest_list[quest].level == current_depth;

@@ -6,6 +6,7 @@
 // them.
 enum : int {
     sound_drop = 4,
+    sound_kill = 5,
     sound_level = 6,
     sound_death = 7,
     sound_eat = 16,
@@ -33,10 +34,23 @@ enum : int {
     sound_res_pois = 73,
     sound_stun = 74,
     sound_cut = 75,
-    sound_burn_in_lava = 95,
+    sound_breathe_fire = 95, // also objects burning in lava
     sound_hungry = 127,
     sound_notice = 128,
+    sound_kill_unique = 146,
+    sound_kill_king = 147,
     sound_drain_stat = 148,
+};
+
+// Music entries of the front end's music configuration.
+enum : int {
+    music_town = 1,
+    music_dungeon = 4,
+    music_abyss = 5,
+    music_quest = 6,
+    music_zairos = 7,
+    music_gorzath = 8,
+    music_winner = 9,
 };
 
 // Refreshes, rings the bell when ring_bell is on and discards pending keys.

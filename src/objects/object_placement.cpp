@@ -190,7 +190,7 @@ bool lost_in_liquid(const object_record& object, const char* name, uint8_t featu
     if (feature == feature_lava && (t == staff_tval || t == wand_tval || t == scroll_tval)) {
         if (chance == 0) {
             show_message_fmt("%sが熔岩の中で燃えてしまった。", name);
-            play_sound(sound_burn_in_lava);
+            play_sound(sound_breathe_fire);
             if (wizard_mode) show_message("(熔岩との接触)");
         }
         return true;
@@ -222,13 +222,17 @@ bool create_random_object(object_record* object, bool good, bool great) {
         init_object_from_kind(object, kind);
     }
     add_magic_to_object(object, object_making_level, true, good, great, false);
+    finish_made_object(object);
+    return true;
+}
+
+void finish_made_object(object_record* object) {
     const int t = object->tval;
     if ((t == spike_tval || (t >= 16 && t <= 18)) && object->name1 == 0)
         object->number = static_cast<uint8_t>(roll_dice(6, 7));
     const kind_info* kind = kind_entry(object->kind);
     if (!(object->ident & (ident_cursed | ident_broken)) && kind && kind->level > current_depth)
         announce_created_object(object);
-    return true;
 }
 
 void put_random_object_at(int row, int column, bool good, bool great) {

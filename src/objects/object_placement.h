@@ -19,6 +19,10 @@ extern const uint8_t trap_kind_list[trap_kind_count];
 // 1000 of the others) may be a special artifact. False when no kind could be
 // drawn.
 bool create_random_object(object_record* object, bool good, bool great);
+// The last touches of an object made with its magic: spikes and ammunition
+// that are no artifact come in stacks of 6..42, and the peeking cheat tells
+// of one from deeper than the level.
+void finish_made_object(object_record* object);
 
 // A random object on an empty floor grid inside the level's border.
 void put_random_object_at(int row, int column, bool good, bool great);
