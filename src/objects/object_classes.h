@@ -16,6 +16,7 @@ constexpr uint8_t tval_ring = 45;
 constexpr uint8_t tval_staff = 55;
 constexpr uint8_t tval_wand = 65;
 constexpr uint8_t tval_rod = 66;
+constexpr uint8_t tval_food = 80;
 // Spell books are of class 89 + their realm's number.
 constexpr uint8_t tval_book_base = 89;
 constexpr uint8_t tval_gold = 100;
