@@ -30,9 +30,11 @@
 // by corridors and doors, with 150 awake monsters of walking, door-using,
 // pack, erratic, wall-passing and tunnelling races hunting a player who
 // steps back and forth every ten game turns, by sight and by the noise
-// flow: every monster's energy runs down by its speed, the due ones act,
-// and the view, light and flow updates that the turns and the player's
-// steps ask for are carried out. The goal is under 0.2 s for the 10,000.
+// flow. Every race hears the player across the level, so that every
+// monster takes every turn its speed gives it: its energy runs down, the
+// due ones act, and the view, light and flow updates that the turns and
+// the player's steps ask for are carried out. The goal is under 0.2 s for
+// the 10,000.
 namespace {
 
 constexpr int monster_count = 150;

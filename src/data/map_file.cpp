@@ -72,16 +72,6 @@ bool is_blank_byte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// A decimal number as the data files write them (sign, digits; what follows
-// is ignored, and no digits at all is 0). False when it does not fit 32 bits.
-bool read_map_number(const char* text, int32_t* out) {
-    errno = 0;
-    long long value = std::strtoll(text, nullptr, 10);
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
-    *out = static_cast<int32_t>(value);
-    return true;
-}
-
 template <class T>
 bool read_map_field(const char* text, T* field) {
     int32_t value;
@@ -389,6 +379,14 @@ void report_map_error(int code, int line_number, const char* name, const char* l
 
 const char* evaluate_map_expression(char** cursor, char* delimiter) {
     return evaluate_condition_term(cursor, delimiter, map_variable_value);
+}
+
+bool read_map_number(const char* text, int32_t* out) {
+    errno = 0;
+    long long value = std::strtoll(text, nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    *out = static_cast<int32_t>(value);
+    return true;
 }
 
 int parse_map_letter_definition(char* data) {

@@ -71,6 +71,10 @@ int process_map_file_line(char* line, int start_row, int start_col, int row_limi
 // ended it goes to *delimiter.
 const char* evaluate_map_expression(char** cursor, char* delimiter);
 
+// A decimal number as the data files write them (sign, digits; what follows
+// is ignored, and no digits at all is 0). False when it does not fit 32 bits.
+bool read_map_number(const char* text, int32_t* out);
+
 // The data of an F line (after "F:"): 0, or an error code.
 int parse_map_letter_definition(char* data);
 // The data of a B line (after "B:"): 0, or an error code.

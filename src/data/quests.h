@@ -17,16 +17,21 @@ struct quest_record {
 };
 
 constexpr int16_t quest_status_taken = 1;
-constexpr int16_t quest_status_finished = 4;
+constexpr int16_t quest_status_completed = 2;
+constexpr int16_t quest_status_reported = 3; // completed and reported; the surface closes it
+constexpr int16_t quest_status_finished = 4; // completed and closed
 // Kill the target race on the quest's level; a random quest does the same.
 constexpr int16_t quest_type_kill = 1;
 constexpr int16_t quest_type_random = 7;
+// Kill a number of the target race at any depth; a number of any monsters;
+// every hostile monster of the level.
+constexpr int16_t quest_type_kill_number = 2;
+constexpr int16_t quest_type_kill_any = 5;
+constexpr int16_t quest_type_kill_all = 6;
+// The quest completes without its message.
+constexpr uint8_t quest_flag_silent = 0x01;
 // The quest counts its monsters wherever they die: its level is not its own.
 constexpr uint8_t quest_flag_not_the_levels_own = 0x02;
-constexpr int16_t quest_status_completed = 2;
-// flags bits.
-constexpr uint8_t quest_flag_silent = 0x1;         // completes without the message
-constexpr uint8_t quest_flag_not_levels_own = 0x2; // not the own quest of its level: no staircase
 
 // quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;

@@ -12,3 +12,8 @@ extern uint32_t spells_forgotten[2];
 // holds spells 0..7, the second 8..15; the last two hold none.
 constexpr int book_sval_count = 4;
 inline constexpr uint32_t book_spell_masks[book_sval_count] = {0xff, 0xff00, 0, 0};
+
+// The spells' names by realm number: realm 1's 16 (Life), then realm 2's
+// (Sorcery), indexed (realm - 1) x 16 + spell.
+constexpr int realm_spell_name_count = 32;
+extern const char* const realm_spell_names[realm_spell_name_count];

@@ -68,8 +68,6 @@ constexpr uint32_t carries_light = 0xF00;
 static_assert(has_lite_1.word == 7 && has_lite_1.mask == 0x100 && race_flag_named("SELF_LITE_2").mask == 0x800);
 
 constexpr int breeder_limit = 100;
-constexpr uint8_t trees = 96;
-constexpr uint8_t nightmare_door = 91;
 constexpr uint32_t player_ball_flags = 0x78;
 
 // A random direction stands in the list as 5.
@@ -504,7 +502,8 @@ void take_one_monster_turn(int index) {
         grid_cell& grid = cave_rows[y][x];
         const bool player_there = y == player_row && x == player_col;
 
-        if (!wall_like(grid.cell_feature) || grid.cell_feature == trees || player_there || grid.cell_monster != 0) {
+        if (!wall_like(grid.cell_feature) || grid.cell_feature == feature_trees || player_there ||
+            grid.cell_monster != 0) {
             marks.did_move = true;
         } else if (grid.cell_feature >= feature_permanent_first) {
             // Permanent rock holds everyone back.
@@ -527,7 +526,8 @@ void take_one_monster_turn(int index) {
             marks.did_move = passes_rune(race, y, x);
             if (!still_here(index, race_index)) return;
         }
-        if (grid.cell_feature == nightmare_door) marks.did_move = false;
+        // Nightmare mode's barrier is never entered, even to reach the player.
+        if (grid.cell_feature == feature_floor_like_unrevealed) marks.did_move = false;
 
         if (marks.did_move && player_there) {
             marks.did_move = false;

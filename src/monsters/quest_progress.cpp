@@ -24,15 +24,6 @@
 
 namespace {
 
-// Quest types as kills advance them; 3 and 4 are not.
-enum : int {
-    quest_kill_target = 1,  // the target race on the quest's level
-    quest_kill_number = 2,  // a number of the target race at any depth
-    quest_kill_any = 5,     // a number of any monsters
-    quest_kill_all = 6,     // every hostile monster of the level
-    quest_random = 7,       // like type 1, with a reward of objects
-};
-
 // Steps of the staircase's walk away from grids it may not replace.
 constexpr int staircase_steps = 1000;
 
@@ -40,11 +31,11 @@ constexpr uint32_t ally_bits = status_pet | status_friendly;
 
 bool counts(const quest_record& q, int race) {
     switch (q.type) {
-    case quest_kill_target:
-    case quest_kill_number:
-    case quest_random: return q.race == race;
-    case quest_kill_any:
-    case quest_kill_all: return true;
+    case quest_type_kill:
+    case quest_type_kill_number:
+    case quest_type_random: return q.race == race;
+    case quest_type_kill_any:
+    case quest_type_kill_all: return true;
     default: return false;
     }
 }
@@ -53,8 +44,8 @@ int quest_for(int race) {
     if (player.current_quest_index != 0) return player.current_quest_index;
     for (int i = quest_count - 1; i >= 1; --i) {
         const quest_record& q = quest_list[i];
-        if (q.status != quest_status_taken || (q.flags & quest_flag_not_levels_own)) continue;
-        if (q.level != current_depth && q.type != quest_kill_number) continue;
+        if (q.status != quest_status_taken || (q.flags & quest_flag_not_the_levels_own)) continue;
+        if (q.level != current_depth && q.type != quest_type_kill_number) continue;
         if (counts(q, race)) return i;
     }
     return 0;
@@ -141,7 +132,7 @@ void advance_kill_quest(int index, quest_record& q, const monster_record& monste
     if (q.race != monster.race) return;
     if (++q.current_count < q.wanted_count) return;
     complete(q);
-    const bool own_quest = !(q.flags & quest_flag_not_levels_own);
+    const bool own_quest = !(q.flags & quest_flag_not_the_levels_own);
     if (own_quest) player.current_quest_index = 0;
 
     const race_info* target = race_entry(q.race);
@@ -151,18 +142,18 @@ void advance_kill_quest(int index, quest_record& q, const monster_record& monste
     else format_into(note, sizeof note, "（%d体の%s）", q.wanted_count, name);
     note_completion(note);
     announce_completion(q, true);
-    if (index == 1 || index == 2 || q.type == quest_random) q.status = quest_status_finished;
+    if (index == 1 || index == 2 || q.type == quest_type_random) q.status = quest_status_finished;
 
     int row = monster.row, column = monster.column;
     if (own_quest) open_magic_staircase(&row, &column);
-    if (q.type == quest_random) drop_random_quest_reward(row, column);
+    if (q.type == quest_type_random) drop_random_quest_reward(row, column);
 }
 
 void advance_count_quest(quest_record& q, const monster_record& monster) {
     // A count of one race counts that race only, even on the level of its own.
-    if (q.type == quest_kill_number && q.race != monster.race) return;
+    if (q.type == quest_type_kill_number && q.race != monster.race) return;
     ++q.current_count;
-    if (q.current_count < (q.type == quest_kill_number ? q.wanted_count : q.monster_count)) return;
+    if (q.current_count < (q.type == quest_type_kill_number ? q.wanted_count : q.monster_count)) return;
     complete(q);
     char note[160];
     format_into(note, sizeof note, "「%s」", q.name);
@@ -194,11 +185,11 @@ void check_quest_completion(const monster_record& monster) {
     quest_record& q = quest_list[index];
     if (q.status != quest_status_taken) return;
     switch (q.type) {
-    case quest_kill_target:
-    case quest_random: advance_kill_quest(index, q, monster); break;
-    case quest_kill_number:
-    case quest_kill_any: advance_count_quest(q, monster); break;
-    case quest_kill_all: advance_clearing_quest(q, monster); break;
+    case quest_type_kill:
+    case quest_type_random: advance_kill_quest(index, q, monster); break;
+    case quest_type_kill_number:
+    case quest_type_kill_any: advance_count_quest(q, monster); break;
+    case quest_type_kill_all: advance_clearing_quest(q, monster); break;
     default: break;
     }
 }

@@ -10,6 +10,8 @@ constexpr uint8_t tval_arrow = 17;
 constexpr uint8_t tval_bolt = 18;
 constexpr uint8_t tval_bow = 19;
 constexpr uint8_t tval_first_weapon = 20; // weapons are 20..23
+constexpr uint8_t tval_polearm = 22;
+constexpr uint8_t tval_sword = 23;
 constexpr uint8_t tval_last_weapon = 23;
 constexpr uint8_t tval_light = 39;
 constexpr uint8_t tval_ring = 45;
@@ -20,3 +22,6 @@ constexpr uint8_t tval_food = 80;
 // Spell books are of class 89 + their realm's number.
 constexpr uint8_t tval_book_base = 89;
 constexpr uint8_t tval_gold = 100;
+
+// Hafted weapons, polearms and swords: what the hands wield.
+constexpr bool weapon_tval(int tval) { return tval >= tval_first_weapon && tval <= tval_last_weapon; }

@@ -25,7 +25,7 @@ namespace {
 constexpr int largest_number = 255;
 
 bool is_weapon(const object_record& object) {
-    return object.kind != 0 && object.tval >= tval_first_weapon && object.tval <= tval_last_weapon;
+    return object.kind != 0 && weapon_tval(object.tval);
 }
 
 bool carried_slot(int slot) { return pack_objects && slot >= 0 && slot < carried_slot_count; }

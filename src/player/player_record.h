@@ -188,6 +188,10 @@ struct player_record {
     uint8_t impact;
     uint8_t decreased_mana;
     uint8_t warning;
+    // Walking through walls, and turning them to floor on the way: the
+    // movement rules test them, but nothing in this game grants either.
+    uint8_t pass_wall;
+    uint8_t kill_wall;
     int16_t shown_to_h; // bonuses as the player knows them
     int16_t shown_bow_to_h;
     int16_t shown_to_d;

@@ -50,6 +50,13 @@ struct player_sex_info {
     const char* winner_title;
 };
 
+// Rows of the race and class tables that rules name.
+enum : int {
+    race_human, race_half_elf, race_elf, race_fenlet, race_dwarf, race_half_orc, race_orvaran, race_high_elf,
+    race_barbarian
+};
+enum : int { class_warrior, class_mage, class_priest, class_archer, class_paladin, class_warrior_mage };
+
 constexpr int player_race_count = 9;
 constexpr int player_class_count = 6;
 constexpr int player_sex_count = 2;

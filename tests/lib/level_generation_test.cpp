@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/info_init.h"
 #include "data/info_records.h"
 #include "data/map_file.h"
 #include "data/maxima.h"
@@ -30,6 +31,7 @@
 #include "support/temp_tree.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
+#include "world/generation/dungeon_builder.h"
 #include "world/generation/new_level.h"
 #include "world/grid_directions.h"
 #include "world/level_state.h"
@@ -131,7 +133,13 @@ std::string crowding_fault() {
 }
 
 struct ShippedLevels : ::testing::Test {
-    static void SetUpTestSuite() { started_lib::get(); }
+    static void SetUpTestSuite() {
+        started_lib::get();
+        // The session reads the vault templates before the first level.
+        if (!vault_info_array) {
+            ASSERT_EQ(init_vault_info(), 0);
+        }
+    }
     saved_globals level{player,         level_height,       level_width,   player_row,    player_col,
                         current_depth,  generation_depth,   monster_making_level, object_making_level,
                         level_ready,    game_turn,          level_start_turn, edit_dir};
@@ -213,6 +221,38 @@ TEST_F(ShippedLevels, AThousandLevelsAreWalledInReachableAndUncrowded) {
         if (!fault.empty() && ++faults <= 5) ADD_FAILURE() << "level " << i << " at depth " << depth << ": " << fault;
     }
     EXPECT_EQ(faults, 0);
+}
+
+// At the depths of cave and lake levels: every level is walled in, reachable
+// and uncrowded, and caves, lakes, destroyed levels and vaults all turn up.
+TEST_F(ShippedLevels, CaveLakeAndVaultLevelsAreWalledInReachableAndUncrowded) {
+    int caves = 0, lakes = 0, destroyed = 0, vaults = 0, faults = 0;
+    for (int i = 0; i < 600; ++i) {
+        quest_list[1].status = i % 2 ? quest_status_taken : 0;
+        const int depth = 30 + i % 10;
+        make_level(static_cast<uint32_t>(i) * 104729u + 3u, depth);
+        const generation_state& g = *generation_state_ptr;
+        caves += g.cave;
+        lakes += g.lake_type != 0;
+        destroyed += g.destroyed;
+        bool vault = false;
+        for (int y = 0; y < level_height && !vault; ++y)
+            for (int x = 0; x < level_width && !vault; ++x) vault = cave_rows[y][x].cell_info & grid_in_vault;
+        vaults += vault;
+        std::string fault = frame_fault();
+        if (fault.empty()) fault = crowding_fault();
+        if (fault.empty()) {
+            const bool way_down = depth < deepest_dungeon_level && level_quest_index(depth) == 0;
+            if (way_down && !player_reaches(feature_down_stairs, feature_down_shaft)) fault = "no way down in reach";
+            if (!way_down && !player_reaches(feature_up_stairs, feature_up_shaft)) fault = "no way up in reach";
+        }
+        if (!fault.empty() && ++faults <= 5) ADD_FAILURE() << "level " << i << " at depth " << depth << ": " << fault;
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_GT(caves, 5);
+    EXPECT_GT(lakes, 5);
+    EXPECT_GT(destroyed, 5);
+    EXPECT_GT(vaults, 30);
 }
 
 TEST_F(ShippedLevels, QuestMonstersGuardTheirLevelFarFromTheStart) {

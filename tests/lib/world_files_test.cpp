@@ -91,15 +91,10 @@ town_view draw_town(int t, uint32_t mode) {
     return view;
 }
 
-struct wilderness_letter {
-    int terrain = -1, level = 0, town = 0, roads = 0;
-    std::string name;
-};
-
-// The W lines of w_info.txt, read by hand: the map language hands them on to
-// the surface builder.
+// The W lines of w_info.txt, each handed to the wilderness parser as the map
+// reader hands them, keeping the rows' text and the letters defined.
 struct wilderness_file {
-    std::map<char, wilderness_letter> letters;
+    std::set<char> defined;
     std::vector<std::string> rows;
     int start_x = 0, start_y = 0;
 
@@ -107,38 +102,32 @@ struct wilderness_file {
         std::string path = std::string(edit_dir) + "/w_info.txt";
         FILE* f = std::fopen(path.c_str(), "r");
         if (!f) return;
+        const player_record kept = player;
+        player.wilderness_x = player.wilderness_y = 0;
         char line[1024];
+        int row = 0, col = 0;
         while (read_text_line(f, line, sizeof line) == text_line_read) {
             if (std::strncmp(line, "W:", 2) != 0) continue;
-            char* fields[8];
-            if (line[2] == 'F') {
-                int n = split_pref_fields(line + 4, 8, fields, 0);
-                EXPECT_GE(n, 2) << line;
-                wilderness_letter& w = letters[fields[0][0]];
-                w.terrain = std::atoi(fields[1]);
-                if (n > 2) w.level = std::atoi(fields[2]);
-                if (n > 3) w.town = std::atoi(fields[3]);
-                if (n > 4) w.roads = std::atoi(fields[4]);
-                if (n > 5) w.name = fields[n > 6 ? 6 : 5];
-                EXPECT_LE(w.name.size(), 31u) << line; // copied into the 32-byte town name
-            } else if (line[2] == 'D') {
-                rows.push_back(line + 4);
-            } else if (line[2] == 'P') {
-                EXPECT_EQ(split_pref_fields(line + 4, 8, fields, 0), 2);
-                start_x = std::atoi(fields[0]);
-                start_y = std::atoi(fields[1]);
-            }
+            if (line[2] == 'F') defined.insert(line[4]);
+            if (line[2] == 'D') rows.push_back(line + 4);
+            const std::string text = line;
+            EXPECT_EQ(parse_wilderness_line(line, 0, wilderness_width, &row, &col), 0) << text;
         }
         std::fclose(f);
+        start_x = player.wilderness_x;
+        start_y = player.wilderness_y;
+        player = kept;
     }
+
+    static const wilderness_letter& letter(char c) { return wilderness_letter_table[static_cast<uint8_t>(c)]; }
 };
 
 // The road bits of each town's square.
 std::map<int, int> town_roads() {
     std::map<int, int> roads;
     wilderness_file file;
-    for (auto& [letter, w] : file.letters)
-        if (w.town) roads[w.town] = w.roads;
+    for (char c : file.defined)
+        if (file.letter(c).town) roads[file.letter(c).town] = file.letter(c).roads;
     return roads;
 }
 
@@ -279,24 +268,22 @@ TEST_F(shipped_world, QuestGiversNameQuestsAndTakenQuestsOpenAnEntrance) {
 TEST_F(shipped_world, WildernessIsWalledAndItsTownsAndRoadsAgree) {
     EXPECT_EQ(process_map_file("w_info.txt", 0, 0, wilderness_height, wilderness_width), 0);
     wilderness_file file;
-    auto& letters = file.letters;
     auto& rows = file.rows;
     const int start_x = file.start_x, start_y = file.start_y;
     ASSERT_EQ(static_cast<int>(rows.size()), wilderness_height);
     std::map<int, std::pair<int, int>> towns;
-    auto at = [&](int y, int x) -> const wilderness_letter& { return letters[rows[y][x]]; };
+    auto at = [&](int y, int x) -> const wilderness_letter& { return file.letter(rows[y][x]); };
     for (int y = 0; y < wilderness_height; ++y) {
         ASSERT_EQ(static_cast<int>(rows[y].size()), wilderness_width) << "row " << y;
         for (int x = 0; x < wilderness_width; ++x) {
+            ASSERT_TRUE(file.defined.count(rows[y][x])) << "undefined letter at " << y << "," << x;
             const wilderness_letter& w = at(y, x);
-            ASSERT_GE(w.terrain, 0) << "undefined letter at " << y << "," << x;
-            EXPECT_LE(w.terrain, 11);
             bool edge = y == 0 || x == 0 || y == wilderness_height - 1 || x == wilderness_width - 1;
             EXPECT_EQ(w.terrain == 0, edge) << y << "," << x;
             if (w.town) {
                 EXPECT_TRUE(towns.emplace(w.town, std::make_pair(y, x)).second) << "town " << w.town;
                 EXPECT_EQ(w.terrain, 1);
-                EXPECT_FALSE(w.name.empty());
+                EXPECT_TRUE(w.name[0]);
             }
             // A road leaving a square enters its neighbour.
             if (w.roads & 1) { EXPECT_TRUE(at(y - 1, x).roads & 2) << y << "," << x; }

@@ -20,6 +20,18 @@ struct MonsterRunnerTest : MonsterTurnTest {
         return m;
     }
     static bool acted(int m) { return monster_list[m].sleep != 10000; }
+
+    // Two sleepers in a corridor within hearing: monster 1 farther from the
+    // player than monster 2.
+    void two_sleepers(int* low, int* high) {
+        draw_level({
+            "%%%%%%%%",
+            "%a.b..@%",
+            "%%%%%%%%",
+        });
+        *low = sleeper('a', 40, 5);
+        *high = sleeper('b', 40, 3);
+    }
 };
 
 TEST_F(MonsterRunnerTest, DueMonstersActFromTheHighestIndexAndSpendTheirEnergy) {
@@ -126,13 +138,8 @@ TEST_F(MonsterRunnerTest, RandomEnergyFollowsANormalDrawAroundOneHundred) {
 }
 
 TEST_F(MonsterRunnerTest, MonstersBornDuringThePassSkipOneVisit) {
-    draw_level({
-        "%%%%%%%%",
-        "%a.b..@%",
-        "%%%%%%%%",
-    });
-    const int m = sleeper('a', 40, 5);
-    const int n = sleeper('b', 40, 3);
+    int m, n;
+    two_sleepers(&m, &n);
     monster_list[m].state |= state_born_this_pass;
     run_monster_turns(0);
     EXPECT_FALSE(monster_list[m].state & state_born_this_pass);
@@ -144,13 +151,8 @@ TEST_F(MonsterRunnerTest, MonstersBornDuringThePassSkipOneVisit) {
 }
 
 TEST_F(MonsterRunnerTest, ThePassStopsWhenThePlayerLeavesDiesOrPlayEnds) {
-    draw_level({
-        "%%%%%%%%",
-        "%a.b..@%",
-        "%%%%%%%%",
-    });
-    const int low = sleeper('a', 40, 5);
-    const int high = sleeper('b', 40, 3);
+    int low, high;
+    two_sleepers(&low, &high);
     player.leaving = 1;
     run_monster_turns(0);
     EXPECT_EQ(monster_list[high].energy, 0);

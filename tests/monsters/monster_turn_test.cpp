@@ -446,29 +446,21 @@ TEST_F(MonsterTurnStepsTest, RunesHoldMonstersBackUntilBrokenAndTheNightmareDoor
     EXPECT_TRUE(logged_message("守りのルーンが壊れた！"));
     remove_monster_by_index(m);
 
-    // An explosive rune away from the player is disarmed.
-    next.cell_feature = feature_explosive_rune;
-    next.cell_info |= grid_memorised;
-    m = place('A', strong);
-    clear_message_log();
-    one_turn(m);
-    EXPECT_EQ(next.cell_feature, feature_floor);
-    EXPECT_EQ(monster_list[m].column, a.col + 1);
-    EXPECT_TRUE(logged_message("爆発のルーンは解除された。"));
-    EXPECT_FALSE(logged_message("ルーンが爆発した！"));
-    remove_monster_by_index(m);
-
-    // Under the player it goes off as the monster comes at him.
-    player_col = static_cast<int16_t>(a.col + 1);
-    next.cell_feature = feature_explosive_rune;
-    next.cell_info |= grid_memorised;
-    m = place('A', strong);
-    clear_message_log();
-    one_turn(m);
-    EXPECT_EQ(next.cell_feature, feature_floor);
-    EXPECT_TRUE(logged_message("ルーンが爆発した！"));
-    EXPECT_EQ(monster_list[m].column, a.col);
-    remove_monster_by_index(m);
+    // An explosive rune away from the player is disarmed; under the player
+    // it goes off as the monster comes at him.
+    for (const bool under_player : {false, true}) {
+        if (under_player) player_col = static_cast<int16_t>(a.col + 1);
+        next.cell_feature = feature_explosive_rune;
+        next.cell_info |= grid_memorised;
+        m = place('A', strong);
+        clear_message_log();
+        one_turn(m);
+        EXPECT_EQ(next.cell_feature, feature_floor);
+        EXPECT_EQ(monster_list[m].column, under_player ? a.col : a.col + 1);
+        EXPECT_EQ(logged_message("爆発のルーンは解除された。"), !under_player);
+        EXPECT_EQ(logged_message("ルーンが爆発した！"), under_player);
+        remove_monster_by_index(m);
+    }
 
     // The nightmare door is never entered, even to reach the player.
     next.cell_feature = 91;
@@ -613,7 +605,38 @@ TEST_F(MonsterTurnStepsTest, ObjectsArePickedUpDestroyedOrLeftByRaceAndKind) {
             EXPECT_EQ(all.back().find(text.substr(0, bar)), 0u) << all.back();
             EXPECT_NE(all.back().find("剣" + text.substr(bar + 1)), std::string::npos) << all.back();
         }
-        if (fate == 'f' && !c.message) EXPECT_TRUE(logged().empty());
+        if (fate == 'f' && !c.message) {
+            EXPECT_TRUE(logged().empty());
+        }
+    }
+}
+
+TEST_F(MonsterTurnStepsTest, ASeenMonsterStepInterruptsThePlayerAsTheOptionsSay) {
+    const int race = race_of({.name = "狼"});
+    const struct {
+        bool move, near, pet, pets, interrupts;
+    } cases[] = {
+        {true, false, false, false, true},  {false, true, false, false, true}, {false, false, false, false, false},
+        {true, true, true, false, false},   {true, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        lit_corridor(",,,,");
+        fresh_lists(8, 8);
+        const int m = place('A', race);
+        monster_list[m].visible = 1;
+        monster_list[m].state |= state_in_view;
+        if (c.pet) {
+            monster_list[m].status |= status_pet;
+            player.pet_follow_distance = 1;
+        }
+        disturb_move = c.move;
+        disturb_near = c.near;
+        disturb_pets = c.pets;
+        resting_count = 5;
+        const fixture_position start = at(monster_list[m]);
+        one_turn(m);
+        ASSERT_FALSE(same(at(monster_list[m]), start));
+        EXPECT_EQ(resting_count == 0, c.interrupts) << c.move << c.near << c.pet << c.pets;
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(QuestProgressTest, WhichQuestAKillCountsFor) {
     anywhere.wanted_count = 9;
     quest_record& other = quest(9, 1);
     other.race = static_cast<int16_t>(orc);
-    other.flags = quest_flag_not_levels_own;
+    other.flags = quest_flag_not_the_levels_own;
     other.wanted_count = 9;
 
     // Off a quest level: the highest matching quest of this depth, or of any
@@ -160,7 +160,7 @@ TEST_F(QuestProgressTest, FlagsSilenceTheCompletionAndKeepTheStaircase) {
     quest_record& q = quest(10, 1);
     q.race = static_cast<int16_t>(orc);
     q.wanted_count = 1;
-    q.flags = quest_flag_silent | quest_flag_not_levels_own;
+    q.flags = quest_flag_silent | quest_flag_not_the_levels_own;
     player.current_quest_index = 10;
     kill(place('a', orc));
     EXPECT_EQ(q.status, quest_status_completed);
