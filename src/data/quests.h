@@ -32,10 +32,6 @@ constexpr int16_t quest_type_kill_all = 6;
 constexpr uint8_t quest_flag_silent = 0x01;
 // The quest counts its monsters wherever they die: its level is not its own.
 constexpr uint8_t quest_flag_not_the_levels_own = 0x02;
-constexpr int16_t quest_status_completed = 2;
-// flags bits.
-constexpr uint8_t quest_flag_silent = 0x1;         // completes without the message
-constexpr uint8_t quest_flag_not_levels_own = 0x2; // not the own quest of its level: no staircase
 
 // quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;
