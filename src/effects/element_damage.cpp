@@ -37,3 +37,5 @@ int32_t fire_harm_player(int32_t damage, const char* cause, bool) {
 int32_t cold_harm_player(int32_t damage, const char* cause, bool) {
     return harm_by_element(damage, cause, player.immune_cold, player.resist_cold, player.timed_oppose_cold);
 }
+
+bool reshape_monster_at(int, int) { return false; }

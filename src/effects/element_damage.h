@@ -16,3 +16,7 @@ int32_t acid_harm_player(int32_t damage, const char* cause);
 int32_t shock_harm_player(int32_t damage, const char* cause, bool spare_pack);
 int32_t fire_harm_player(int32_t damage, const char* cause, bool spare_pack);
 int32_t cold_harm_player(int32_t damage, const char* cause, bool spare_pack);
+
+// Replaces the monster at the grid with one of a race of similar level; true
+// when it was replaced. Nothing is reshaped yet.
+bool reshape_monster_at(int row, int column);

@@ -266,9 +266,9 @@ void attach_main_menu(platform_window* w) {
 
 void update_menu_state() {
     if (!main_platform_window()) return;
-    enable(menu_new, !character_ready);
-    enable(menu_open, !character_ready);
-    enable(menu_save, character_ready);
+    enable(menu_new, !game_under_way);
+    enable(menu_open, !game_under_way);
+    enable(menu_save, game_under_way);
     enable(menu_scores, true);
     enable(menu_movie, true);
     enable(menu_exit, true);
@@ -317,7 +317,7 @@ void handle_menu_command(int id) {
         open_save_file();
         return;
     case menu_save:
-        if (!game_started || !character_ready) {
+        if (!game_started || !game_under_way) {
             log_message("今、セーブすることは出来ません。");
             return;
         }
@@ -390,7 +390,7 @@ void handle_menu_command(int id) {
         return;
     case menu_help_general:
         if (!game_started) return;
-        if (character_ready && !at_command_prompt()) {
+        if (game_under_way && !at_command_prompt()) {
             log_message("キー入力待ちのときにヘルプを参照出来ません。");
             return;
         }

@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         FrontEndWindows::TearDown();
         initialisation_done = game_started = 0;
-        character_ready = awaiting_command = awaiting_command_key = 0;
+        game_under_way = awaiting_command = awaiting_command_key = 0;
     }
     bool enabled(int id) { return menu_item_is_enabled(main.window, id); }
     bool ticked(int id) { return menu_item_is_checked(main.window, id); }
@@ -101,7 +101,7 @@ TEST_F(MenuCommands, StatesAtTheIdlePrompt) {
 
 TEST_F(MenuCommands, StatesFollowThePlay) {
     make();
-    character_ready = 1;
+    game_under_way = 1;
     big_tile_pending = 1;
     headless_menu_open(main.window);
     EXPECT_FALSE(enabled(100));
@@ -144,7 +144,7 @@ TEST_F(MenuCommands, Refusals) {
         SCOPED_TRACE(c.what);
         initialisation_done = c.initialised;
         game_started = c.started;
-        character_ready = c.ready;
+        game_under_way = c.ready;
         awaiting_command_key = c.command_key;
         awaiting_command = c.command;
         logged.clear();
@@ -262,7 +262,7 @@ TEST_F(MenuCommands, ExitDuringPlayAtACommandPutsSaveAndQuitFirst) {
     cave_rows[a.row][a.col].cell_info |= grid_lit_by_player | grid_lit_by_monster;
     append_grid(player_light_rows, player_light_cols, player_light_count, a.row, a.col);
     append_grid(monster_light_rows, monster_light_cols, monster_light_count, a.row, a.col);
-    game_started = character_ready = awaiting_command = 1;
+    game_started = game_under_way = awaiting_command = 1;
     message_on_top_line = 1;
     term_push_key('a');
     handle_menu_command(130);
