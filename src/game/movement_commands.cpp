@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/level_loop.h"
 #include "game/player_action.h"
+#include "game/running.h"
 #include "game/targeting.h"
 #include "game/walking.h"
 #include "game/world_tick.h"
@@ -158,8 +159,8 @@ void run_command() {
     }
     int direction;
     if (!ask_repeat_direction(&direction, false)) return;
-    energy_used = normal_action;
-    step_player(direction, false);
+    running_count = command_count_typed ? command_count_typed : 1000;
+    run_step(direction);
 }
 
 void stay_command(bool pick_up) {

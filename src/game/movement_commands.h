@@ -9,7 +9,8 @@ void go_down_command();
 // which walks onto known traps and reverses always_pickup.
 void walk_command(bool step_flag);
 
-// Running is not built yet: the run takes one step in its direction.
+// '.': a run in the direction asked for, as many steps as the count typed
+// (or 1000); refused while confused.
 void run_command();
 
 // Stays on the grid for a turn: searches, handles the objects underfoot

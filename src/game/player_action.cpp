@@ -10,6 +10,7 @@
 #include "game/command_dispatch.h"
 #include "game/game_state.h"
 #include "game/level_loop.h"
+#include "game/running.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_record.h"
 #include "monsters/monster_visibility.h"
@@ -126,6 +127,10 @@ void choose_action() {
             player.redraw_flags |= redraw_state;
         }
         energy_used = normal_action;
+    } else if (running_count) {
+        run_step(0);
+    } else if (travel_steps_left) {
+        travel_step();
     } else if (command_repeat > 0) {
         --command_repeat;
         player.redraw_flags |= redraw_state;
