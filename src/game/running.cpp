@@ -319,6 +319,7 @@ void travel_step() {
 
     travel_direction = best;
     step_player(best, false);
+    // A step that was interrupted (a monster met, a trap) has ended travel.
     if (player_row == travel_row && player_col == travel_column) travel_steps_left = 0;
-    else --travel_steps_left;
+    else if (travel_steps_left > 0) --travel_steps_left;
 }

@@ -65,6 +65,13 @@ void fill_travel_costs(int row, int column) {
     fill_head = fill_tail = 0;
     bool wall_mode = wall_like(cave_rows[row][column].cell_feature);
     wall_mode = push_travel_grid(row, column, 0, wall_mode);
+    // A destination inside rock would be stored as a wall of cost 0, which
+    // reads as unreached and would be filled over from its neighbours: the
+    // goal itself is always 0.
+    if (grid_inside_border(row, column) && travel_costs[row][column] == travel_unreached) {
+        if (!wall_mode) return;
+        travel_costs[row][column] = 0;
+    }
     while (fill_head != fill_tail) {
         const int y = fill_rows[fill_head];
         const int x = fill_cols[fill_head];
