@@ -5,6 +5,14 @@ sort_swap_fn sort_swap_hook = nullptr;
 
 namespace {
 
+// A strict comparator (an entry not before itself) is turned round into the
+// "at most" form the partition needs.
+bool strict_comparator = false;
+
+bool before(const void* u, const void* v, int a, int b) {
+    return strict_comparator ? !sort_compare_hook(u, v, b, a) : sort_compare_hook(u, v, a, b);
+}
+
 void sort_part(void* u, void* v, int p, int q) {
     while (p < q) {
         int a = p;
@@ -12,8 +20,8 @@ void sort_part(void* u, void* v, int p, int q) {
         for (;;) {
             // A comparator that says "no" to everything, itself included,
             // would walk the scans off the part; they stop at its ends.
-            while (b > p && !sort_compare_hook(u, v, b, p)) --b;
-            while (a < q && !sort_compare_hook(u, v, p, a)) ++a;
+            while (b > p && !before(u, v, b, p)) --b;
+            while (a < q && !before(u, v, p, a)) ++a;
             if (a >= b) break;
             sort_swap_hook(u, v, a, b);
             ++a;
@@ -34,6 +42,7 @@ void sort_part(void* u, void* v, int p, int q) {
 } // namespace
 
 void sort_with_callbacks(void* u, void* v, int first, int last) {
-    if (!sort_compare_hook || !sort_swap_hook || !u || !v) return;
+    if (!sort_compare_hook || !sort_swap_hook || !u || !v || first >= last) return;
+    strict_comparator = !sort_compare_hook(u, v, first, first);
     sort_part(u, v, first, last);
 }
