@@ -85,21 +85,13 @@ int term_width() { return current_term ? current_term->width : 0; }
 int term_height() { return current_term ? current_term->height : 0; }
 int bottom_row() { return term_height() - 1; }
 
-// The colour of a current value against its maximum and the warning level
-// in tenths of the maximum.
-uint8_t gauge_colour(int value, int maximum, int warning_level) {
-    if (value >= maximum) return colour_light_green;
-    if (value > maximum * warning_level / 10) return colour_yellow;
-    return colour_red;
-}
-
 // "HP" or "MP" with the current value coloured by the warning level, a
 // slash and the maximum.
 void draw_gauge(const char* label, int row, int value, int maximum, int warning_level) {
     char text[16];
     draw_text(label, row, 0);
     format_into(text, sizeof text, "%4d", value);
-    draw_text_attr(gauge_colour(value, maximum, warning_level), text, row, 3);
+    draw_text_attr(warning_colour(value, maximum, warning_level), text, row, 3);
     draw_text("/", row, 7);
     format_into(text, sizeof text, "%4d", maximum);
     draw_text_attr(colour_light_green, text, row, 8);
@@ -112,6 +104,12 @@ const quest_record* quest_at(int index) {
 }
 
 } // namespace
+
+uint8_t warning_colour(int value, int maximum, int warning_level) {
+    if (value >= maximum) return colour_light_green;
+    if (value > maximum * warning_level / 10) return colour_yellow;
+    return colour_red;
+}
 
 void format_stat_value(int value, char* buffer) {
     constexpr int size = 7;

@@ -28,6 +28,10 @@ struct status_word {
 constexpr int status_word_count = 31;
 extern const status_word status_words[status_word_count];
 
+// Light green for a value at its maximum, yellow above the warning level
+// (tenths of the maximum), red at or below it.
+uint8_t warning_colour(int value, int maximum, int warning_level);
+
 // The six-character form of a stat value: "    %2d" up to 18, " 18/%02d"
 // below 18/100, "18/%03d" up to 18/219, "18/***" above; buffer holds at
 // least 7 bytes.

@@ -134,8 +134,6 @@ constexpr uint32_t wraith_dark_immunity = object_flag_named("RES_DARK").mask;
 // The rows of the four elements the vulnerability mutation makes hurt more.
 constexpr uint32_t element_vulnerability = object_flag_named("RES_ACID").mask | object_flag_named("RES_ELEC").mask |
                                            object_flag_named("RES_FIRE").mask | object_flag_named("RES_COLD").mask;
-constexpr int random_quests_from = 40;
-constexpr uint8_t quest_flag_not_level = 0x02;
 
 uint8_t shown(uint8_t colour) { return use_color ? colour : colour_white; }
 
@@ -201,12 +199,6 @@ void draw_head_stats() {
     }
 }
 
-uint8_t gauge_colour(int value, int maximum, int warning_level) {
-    if (value >= maximum) return colour_light_green;
-    if (value > maximum * warning_level / 10) return colour_yellow;
-    return colour_red;
-}
-
 // The hands that hold a weapon: the weapon slot always, the second-hand slot
 // only for a weapon; with two weapons each is slowed by its own weight.
 struct hand {
@@ -265,10 +257,7 @@ void draw_whereabouts() {
             format_into(sentence, sizeof sentence, "…あなたは、%d階で%sに殺された。", current_depth, died_from);
         }
     } else {
-        const char* place = "地上";
-        if (quest && (quest->flags & quest_flag_not_level)) place = "クエスト";
-        else if (const char* town = current_town_name()) place = town;
-        format_into(sentence, sizeof sentence, "…あなたは%sで%sに殺された。", place, died_from);
+        format_into(sentence, sizeof sentence, "…あなたは%sで%sに殺された。", area_name_for_level(), died_from);
     }
 
     // Lines of at most 60 columns (the wrapper keeps one byte short of its width).
@@ -570,9 +559,9 @@ void draw_combat_numbers() {
     turn_to_day_and_time(&day, &hour, &minute);
     draw_field_text(field_date, colour_light_green, "%d日目 %2d:%02d", day, hour, minute);
 
-    draw_field_text(field_hp, gauge_colour(player.hp, player.max_hp, hitpoint_warning_level), "%4d/%4d", player.hp,
+    draw_field_text(field_hp, warning_colour(player.hp, player.max_hp, hitpoint_warning_level), "%4d/%4d", player.hp,
                     player.max_hp);
-    draw_field_text(field_mana, gauge_colour(player.mana, player.max_mana, mana_warning_level), "%4d/%4d",
+    draw_field_text(field_mana, warning_colour(player.mana, player.max_mana, mana_warning_level), "%4d/%4d",
                     player.mana, player.max_mana);
 
     const unsigned long seconds = play_time_seconds;
@@ -905,9 +894,7 @@ void character_sheet_command() {
             pop_screen();
             player.redraw_flags |= redraw_wipe | redraw_map_area | redraw_side_panel | redraw_status_line |
                                    redraw_equipment_glyphs;
-            apply_update_flags();
-            apply_redraw_flags();
-            apply_window_flags();
+            apply_pending_screen_work();
             return;
         }
         switch (key) {

@@ -8,6 +8,8 @@
 #include "data/maxima.h"
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
+#include "foundation/format.h"
+#include "foundation/message.h"
 #include "foundation/string_table.h"
 #include "objects/item_tester.h"
 #include "objects/object_listings.h"
@@ -135,6 +137,20 @@ TEST_F(SubWindowContents, MessagesNewestAtTheBottom) {
     clear_message_log();
     show(window_messages);
     EXPECT_EQ(headless_screen(small), "");
+}
+
+// Once the log has gone round its ring the newest messages are still the
+// ones at the bottom.
+TEST_F(SubWindowContents, MessagesAfterTheRingWrapped) {
+    clear_message_log();
+    for (int i = 0; i < message_log_slots + 5; ++i) {
+        char text[16];
+        format_into(text, sizeof text, "m%d", i);
+        add_to_message_log(text);
+    }
+    ASSERT_LT(message_log_next, 10);
+    show(window_messages);
+    EXPECT_EQ(headless_screen(small), fixture_text({"m2050", "m2051", "m2052"}));
 }
 
 TEST_F(SubWindowContents, ThePackAndTheEquipment) {
