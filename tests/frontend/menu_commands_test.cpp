@@ -168,7 +168,6 @@ TEST_F(MenuCommands, Refusals) {
 std::string keys_to_type;
 size_t keys_typed = 0;
 term_general_hook_fn window_hook = nullptr;
-std::vector<std::string> quits;
 
 // A wait after the last key is a game stuck.
 int type_at_each_wait(int code, int value) {
@@ -180,14 +179,17 @@ int type_at_each_wait(int code, int value) {
     return window_hook(code, value);
 }
 
-void record_quit(const char* text) { quits.push_back(text ? text : "(none)"); }
+// The session's own quit, checked inside a death test: 42 when it names the
+// building templates' file and birth made the character first.
+void check_session_quit(const char* text) {
+    const bool made = player.race == 4 && player.class_ == 0 && std::strcmp(player_name, "Ken") == 0;
+    std::_Exit(made && text && std::strstr(text, "v_info.txt") && game_started ? 42 : 43);
+}
 
-TEST_F(MenuCommands, NewMakesACharacterAndThenSaysThatPlayIsNotBuilt) {
-    saved_globals kept{player, player_name, player_history, quick_start_record, player_hp_table, game_turn,
-                       autoroller, quit_hook, screen_borrowed, game_under_way, random_state, lcg_mode,
-                       player_base_name, savefile_path, savefile_name, quick_start_chosen, extra_quest_count,
-                       play_time_seconds, subwindow_masks, player_race_ptr, player_class_ptr, player_sex_ptr,
-                       player_magic_ptr};
+// New starts the play session, which makes the character through birth and
+// then prepares the level data: here there is none, so the session ends the
+// program at the building templates.
+TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
     make();
     autoroller = 0;
     // A male Dwarf Warrior with no extra quest, the first roll, the background
@@ -196,22 +198,10 @@ TEST_F(MenuCommands, NewMakesACharacterAndThenSaysThatPlayIsNotBuilt) {
     keys_typed = 0;
     window_hook = main.terminal.general_hook;
     main.terminal.general_hook = type_at_each_wait;
-    quits.clear();
-    quit_hook = record_quit;
-    EXPECT_TRUE(headless_menu_choose(main.window, 100));
+    quit_hook = check_session_quit;
+    EXPECT_EXIT(headless_menu_choose(main.window, 100), ::testing::ExitedWithCode(42), "");
     main.terminal.general_hook = window_hook;
-
-    EXPECT_EQ(keys_typed, keys_to_type.size());
-    EXPECT_EQ(game_started, 1);
-    EXPECT_EQ(player.sex, 1);
-    EXPECT_EQ(player.race, 4);
-    EXPECT_EQ(player.class_, 0);
-    EXPECT_STREQ(player_name, "Ken");
-    EXPECT_EQ(screen_borrowed, 0);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(quits, std::vector<std::string>{"(none)"}) << "the program ends after birth";
-    game_started = 0;
+    quit_hook = nullptr;
 }
 
 TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
