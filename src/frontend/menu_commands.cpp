@@ -12,6 +12,7 @@
 #include "frontend/sound.h"
 #include "frontend/tiles.h"
 #include "game/game_state.h"
+#include "game/play_session.h"
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
@@ -177,8 +178,8 @@ void open_save_file() {
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
     require_file(path);
-    // The session would load the character here; it is not built yet.
-    not_built_yet("ゲームの本体(キャラクターの作成とプレイ)");
+    // There is no save reader yet to load the character with.
+    not_built_yet("セーブファイルの読み込み");
 }
 
 void toggle_sub_window(int i) {
@@ -310,8 +311,10 @@ void handle_menu_command(int id) {
     switch (id) {
     case menu_new:
         if (!may_start_session(refuse_at_play_new)) return;
-        // The session would make a new character here; it is not built yet.
-        not_built_yet("ゲームの本体(キャラクターの作成とプレイ)");
+        game_started = 1;
+        term_flush_keys();
+        run_game_session(1);
+        if (quit_hook) quit_hook(nullptr);
         return;
     case menu_open:
         open_save_file();

@@ -104,6 +104,8 @@ bool run_game_turn() {
     return true;
 }
 
+} // namespace
+
 int monster_speed_this_turn(const monster_record& monster) {
     int speed = monster.speed;
     if (ironman_nightmare) speed = speed + 5 > 199 ? 199 : speed + 5;
@@ -112,7 +114,13 @@ int monster_speed_this_turn(const monster_record& monster) {
     return speed;
 }
 
-} // namespace
+void grant_monster_energy() {
+    for (int i = monster_high_water - 1; i >= 1; --i) {
+        monster_record& monster = monster_list[i];
+        if (monster.race == 0) continue;
+        monster.energy = static_cast<int16_t>(monster.energy - energy_for_speed(monster_speed_this_turn(monster)));
+    }
+}
 
 void carry_out_pending_work() {
     if (player.notice_flags) apply_notice_flags();
@@ -124,11 +132,7 @@ void grant_energy_and_act() {
         skip_energy_grant = 0;
     } else {
         player.energy = static_cast<int16_t>(player.energy - energy_for_speed(player.current_speed));
-        for (int i = monster_high_water - 1; i >= 1; --i) {
-            monster_record& monster = monster_list[i];
-            if (monster.race == 0) continue;
-            monster.energy = static_cast<int16_t>(monster.energy - energy_for_speed(monster_speed_this_turn(monster)));
-        }
+        grant_monster_energy();
     }
     while (player.energy <= 0 && level_goes_on()) {
         run_monster_turns(player.energy - 1);

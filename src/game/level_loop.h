@@ -21,5 +21,14 @@ void play_one_level();
 // the player acts, until the player's counter is above 0 again.
 void grant_energy_and_act();
 
+struct monster_record;
+
+// The speed whose gain the monster has this game turn: nightmare mode adds
+// 5, haste 10 and slowness takes 10, within 0..199.
+int monster_speed_this_turn(const monster_record& monster);
+// Every live monster's energy counter falls by the gain of its speed this
+// game turn, from the highest index down.
+void grant_monster_energy();
+
 // Pack work, then updates, redraws and sub-window refreshes, each as pending.
 void carry_out_pending_work();

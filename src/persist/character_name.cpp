@@ -14,6 +14,7 @@
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "persist/save_state.h"
+#include "screens/options.h"
 #include "player/player_record.h"
 
 char player_base_name[player_base_name_size];
@@ -115,6 +116,6 @@ void rename_from_sheet() {
     char field[typed_name_max + 1];
     format_into(field, sizeof field, "%-15s", shown);
     term_erase_cells(field_column, field_row, 255);
-    draw_text_attr(colour_light_blue, field, field_row, field_column);
+    draw_text_attr(use_color ? colour_light_blue : colour_white, field, field_row, field_column);
     erase_rows_from(22);
 }

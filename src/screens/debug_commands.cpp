@@ -14,8 +14,8 @@ constexpr int hit_dice_table_tries = 10000;
 
 int roll_hit_dice_table(bool redraw) {
     const int h = player.hit_die;
-    const int expected_twice = 54 * h + 52; // twice 27h + 26, the expected last entry
-    const int low = expected_twice * 95 / 200, high = expected_twice * 105 / 200;
+    const int expected = 27 * h + 26; // the mean of the last entry
+    const int low = expected * 95 / 100, high = expected * 105 / 100;
     for (int tries = 0; tries < hit_dice_table_tries; ++tries) {
         int total = h + roll_dice(3, h);
         player_hp_table[0] = static_cast<uint16_t>(total);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,15 @@
 #include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
 #include "game/game_state.h"
+#include "foundation/format.h"
+#include "foundation/random.h"
+#include "persist/character_name.h"
+#include "persist/save_state.h"
+#include "player/birth.h"
+#include "player/player_record.h"
+#include "player/player_tables.h"
+#include "player/subwindows.h"
+#include "screens/options.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
 #include "support/fixture_level.h"
@@ -154,13 +164,48 @@ TEST_F(MenuCommands, Refusals) {
     EXPECT_EQ(big_tile_pending, 0);
 }
 
-TEST_F(MenuCommands, NewAndOpenSayThatPlayingIsNotBuilt) {
-    make();
-    EXPECT_TRUE(headless_menu_choose(main.window, 100));
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(game_started, 0);
+// Keys for the main terminal, one for each wait of the game for a key.
+std::string keys_to_type;
+size_t keys_typed = 0;
+term_general_hook_fn window_hook = nullptr;
 
+// A wait after the last key is a game stuck.
+int type_at_each_wait(int code, int value) {
+    if (code == hook_event && value) {
+        if (keys_typed >= keys_to_type.size()) std::abort();
+        term_push_key(keys_to_type[keys_typed++]);
+        return 0;
+    }
+    return window_hook(code, value);
+}
+
+// The session's own quit, checked inside a death test: 42 when it names the
+// building templates' file and birth made the character first.
+void check_session_quit(const char* text) {
+    const bool made = player.race == 4 && player.class_ == 0 && std::strcmp(player_name, "Ken") == 0;
+    std::_Exit(made && text && std::strstr(text, "v_info.txt") && game_started ? 42 : 43);
+}
+
+// New starts the play session, which makes the character through birth and
+// then prepares the level data: here there is none, so the session ends the
+// program at the building templates.
+TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
+    make();
+    autoroller = 0;
+    // A male Dwarf Warrior with no extra quest, the first roll, the background
+    // as rolled, the name Ken, then the story's key.
+    keys_to_type = std::string("be") + "a" + "0\r" + "\r" + "\r" + "Ken\r" + "\r" + " ";
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    quit_hook = check_session_quit;
+    EXPECT_EXIT(headless_menu_choose(main.window, 100), ::testing::ExitedWithCode(42), "");
+    main.terminal.general_hook = window_hook;
+    quit_hook = nullptr;
+}
+
+TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
+    make();
     // Open asks for a file in the save folder first; cancelled, nothing more.
     logged.clear();
     EXPECT_TRUE(headless_menu_choose(main.window, 101));

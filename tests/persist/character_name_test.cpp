@@ -178,9 +178,13 @@ TEST_F(CharacterName, TheSheetRenamesInTheNameField) {
     const std::string& asked = screen->screens_at_waits.at(0);
     EXPECT_NE(asked.find("[上に名前を入力してください。ESCでデフォルト]"), std::string::npos);
 
+    saved_globals colour{use_color};
+    use_color = 0;
     headless_type(screen, "Zed\x1B");
     rename_from_sheet();
     EXPECT_EQ(std::string(player_name), "ユキ");
+    term_refresh();
+    EXPECT_EQ(headless_cell_at(screen, 34, 1).attr, 1) << "white without colour";
 }
 
 } // namespace

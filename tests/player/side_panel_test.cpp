@@ -15,6 +15,7 @@
 #include "player/side_panel.h"
 #include "player_fixture.h"
 #include "support/fixture_level.h"
+#include "support/fixture_places.h"
 #include "world/level_state.h"
 
 namespace {
@@ -24,11 +25,10 @@ namespace {
 struct SidePanel : PlayerTest {
     saved_globals shown{use_color, exp_need, depth_in_feet, hitpoint_warning_level, mana_warning_level,
                         current_depth, game_turn, level_ready};
-    saved_globals places{quest_list, quest_count, town_list, town_count, monster_list, monster_list_capacity,
-                         monster_high_water};
+    saved_globals monster_places{monster_list, monster_list_capacity, monster_high_water};
+    fixture_places places;
+    std::vector<quest_record>& quests = places.quests;
     magic_info magic{};
-    std::vector<quest_record> quests = std::vector<quest_record>(41);
-    std::vector<town_record> towns = std::vector<town_record>(3);
     std::vector<monster_record> monsters = std::vector<monster_record>(4);
 
     void SetUp() override {
@@ -38,11 +38,6 @@ struct SidePanel : PlayerTest {
         hitpoint_warning_level = mana_warning_level = 3;
         current_depth = 0;
         game_turn = 0;
-        quest_list = quests.data();
-        quest_count = static_cast<uint16_t>(quests.size());
-        format_into(towns[1].name, sizeof towns[1].name, "%s", "ヴェルンの町");
-        town_list = towns.data();
-        town_count = static_cast<uint16_t>(towns.size());
         monster_list = monsters.data();
         monster_list_capacity = static_cast<uint16_t>(monsters.size());
         monster_high_water = 2;

@@ -20,11 +20,13 @@
 #include "persist/character_name.h"
 #include "player/mutations.h"
 #include "player/pending_work.h"
+#include "player/player_fixture.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/character_sheet.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
+#include "support/fixture_places.h"
 #include "support/headless_term.h"
 #include "support/object_tables.h"
 #include "support/saved_globals.h"
@@ -33,34 +35,26 @@
 namespace {
 
 // Fixture characters on the headless 80 x 24 main window, with small kind
-// tables for what they wear.
-struct CharacterSheet : ::testing::Test {
+// tables for what they wear. The sheet draws on the main screen, so it is
+// not borrowed here.
+struct CharacterSheet : PlayerTest {
     object_tables tables;
-    saved_globals record{player, player_name, player_history, died_from, winner_flag, dead_flag, wizard_mode,
-                         player_race_ptr, player_class_ptr, player_sex_ptr, player_magic_ptr, play_time_seconds,
-                         play_time_mark, game_turn, player_base_name};
-    saved_globals level{current_depth, level_ready, quest_list, quest_count, town_list, town_count, pack_objects,
-                        equipment_count};
+    saved_globals record_beside{player_name, dead_flag, play_time_seconds, play_time_mark, game_turn,
+                                player_base_name};
+    saved_globals level{current_depth, level_ready, pack_objects, equipment_count};
     saved_globals shown{use_color, hitpoint_warning_level, mana_warning_level, ring_bell, depth_in_feet,
-                        game_under_way, screen_borrowed, screen_save_depth, window_terms, subwindow_masks,
-                        current_term, message_on_top_line, message_column, discard_pending_keys};
-    saved_globals log{message_log_offsets, message_log_text, message_log_oldest, message_log_next,
-                      message_log_head, message_log_limit};
+                        screen_save_depth};
     std::array<object_record, carried_slot_count> carried{};
-    std::vector<quest_record> quests = std::vector<quest_record>(41);
-    std::vector<town_record> towns = std::vector<town_record>(2);
-    headless_scope screen{80, 24};
+    fixture_places places;
+    std::vector<quest_record>& quests = places.quests;
+    headless_scope& screen = main_window;
 
     void SetUp() override {
-        player = player_record{};
-        player.skip_more_prompts = 1;
+        PlayerTest::SetUp();
+        screen_borrowed = 0;
+        window_terms[0] = &screen->term;
         pack_objects = carried.data();
         equipment_count = 0;
-        quest_list = quests.data();
-        quest_count = static_cast<uint16_t>(quests.size());
-        format_into(towns[1].name, sizeof towns[1].name, "%s", "ヴェルンの町");
-        town_list = towns.data();
-        town_count = static_cast<uint16_t>(towns.size());
         use_color = 1;
         hitpoint_warning_level = mana_warning_level = 3;
         ring_bell = 1;
@@ -71,14 +65,6 @@ struct CharacterSheet : ::testing::Test {
         game_turn = 0;
         current_depth = 0;
         level_ready = 1;
-        game_under_way = 1;
-        screen_borrowed = 0;
-        for (term_record*& t : window_terms) t = nullptr;
-        for (uint32_t& mask : subwindow_masks) mask = 0;
-        window_terms[0] = &screen->term;
-        message_on_top_line = 0;
-        message_column = 0;
-        clear_message_log();
         for (auto& line : player_history) line[0] = '\0';
         player_base_name[0] = '\0';
     }
