@@ -26,9 +26,6 @@ namespace {
 
 constexpr race_flag race_can_speak = race_flag_named("CAN_SPEAK");
 constexpr race_flag race_drop_chosen = race_flag_named("DROP_CHOSEN");
-constexpr race_flag race_demon = race_flag_named("DEMON");
-constexpr race_flag race_undead = race_flag_named("UNDEAD");
-constexpr race_flag race_nonliving = race_flag_named("NONLIVING");
 constexpr race_flag race_no_fear = race_flag_named("NO_FEAR");
 constexpr race_flag race_has_lite_1 = race_flag_named("HAS_LITE_1");
 constexpr race_flag race_has_lite_2 = race_flag_named("HAS_LITE_2");
@@ -101,8 +98,7 @@ void kill_monster(int index, monster_record& monster, race_info& race, const cha
                                                        : sound_kill_unique);
     if (note) show_message_fmt("%^s%s", name, note);
     else if (!monster.visible) show_message_fmt("%sを殺した。", name);
-    else if (race_has(race, race_demon) || race_has(race, race_undead) || race_has(race, race_nonliving))
-        show_message_fmt("%sを倒した。", name);
+    else if (race_is_lifeless(race)) show_message_fmt("%sを倒した。", name);
     else show_message_fmt("%sを葬り去った。", name);
 
     gain_kill_experience(race);
