@@ -13,6 +13,7 @@
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "monsters/blow_effects.h"
+#include "monsters/monster_damage.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_melee.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr race_flag race_never_blow = race_flag_named("NEVER_BLOW");
 constexpr race_flag race_has_lite_1 = race_flag_named("HAS_LITE_1");
 constexpr race_flag race_has_lite_2 = race_flag_named("HAS_LITE_2");
-constexpr race_flag race_no_fear = race_flag_named("NO_FEAR");
 
 // What happens among monsters is told, or heard, this close to the player.
 constexpr int near_distance = 20;
@@ -138,29 +138,6 @@ void wake_up(monster_record& monster, const race_info& race) {
 
 void redraw_health_of(int index) {
     if (player.health_tracked_monster == index) player.redraw_flags |= redraw_monster_health;
-}
-
-// Fear from a wound: a hurt monster may shake off its fear, and one brought
-// low may take fright.
-void frighten(monster_record& monster, const race_info& race, int damage, bool* fear) {
-    if (monster.afraid && damage > 0) {
-        const int shaken = static_cast<int>(random_below(damage)) + 1;
-        if (shaken < monster.afraid) {
-            monster.afraid = static_cast<uint8_t>(monster.afraid - shaken);
-        } else {
-            monster.afraid = 0;
-            if (fear) *fear = false;
-        }
-    }
-    if (monster.afraid || race_has(race, race_no_fear)) return;
-    // A race of no hit points counts as at its last.
-    const int percent = monster.hit_points * 100 / std::max<int>(1, monster.max_hit_points);
-    const bool crushing = damage >= monster.hit_points;
-    if (!((percent <= 10 && static_cast<int>(random_below(10)) < percent) || (crushing && random_below(100) < 80)))
-        return;
-    if (fear) *fear = true;
-    const int base = crushing && percent > 7 ? 20 : (11 - percent) * 5;
-    monster.afraid = static_cast<uint8_t>(std::clamp(1 + static_cast<int>(random_below(10)) + base, 0, 255));
 }
 
 // One monster's blows on another.
@@ -354,7 +331,7 @@ void harm_monster_by_monster(int victim, int damage, bool* fear, const char* tex
         monster->hit_points = static_cast<int16_t>(std::min<int64_t>(left, INT16_MAX));
     }
 
-    frighten(*monster, *race, damage, fear);
+    take_fright(*monster, *race, damage, fear, false);
 
     const monster_record* by = attacker != victim ? live_monster(attacker) : nullptr;
     if (damage > 0 && !(monster->status & (status_pet | status_friendly)) && by && (by->status & status_pet) &&
