@@ -270,6 +270,8 @@ extern uint16_t not_scoring_flags;
 extern uint8_t dead_flag;
 extern uint32_t game_turn;
 extern uint32_t play_time_seconds;
+// Real time in seconds when play time was last added up; not saved.
+extern int64_t play_time_mark;
 extern uint32_t flavour_seed;
 // Percent of regeneration and life-drain healing; recomputed, not saved.
 extern int32_t mutation_heal_percent;
