@@ -5,10 +5,12 @@
 // Sound numbers of the sound configuration's events, as the game requests
 // them.
 enum : int {
+    sound_flee = 3,
     sound_drop = 4,
     sound_kill = 5,
     sound_level = 6,
     sound_death = 7,
+    sound_teleport_other = 14,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
     sound_recover = 52,
