@@ -10,6 +10,7 @@
 #include "game/command_dispatch.h"
 #include "game/game_state.h"
 #include "game/level_loop.h"
+#include "game/running.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_record.h"
 #include "monsters/monster_visibility.h"
@@ -33,7 +34,6 @@ int16_t energy_used = 0;
 
 namespace {
 
-constexpr int16_t normal_action = 100;
 constexpr int rest_poll_interval = 16;
 constexpr int knocked_out_stun = 100;
 constexpr uint16_t not_scoring_wizard = 0x0002;
@@ -126,6 +126,8 @@ void choose_action() {
             player.redraw_flags |= redraw_state;
         }
         energy_used = normal_action;
+    } else if (running_count) {
+        run_step(0);
     } else if (command_repeat > 0) {
         --command_repeat;
         player.redraw_flags |= redraw_state;
