@@ -44,6 +44,12 @@
 uint32_t spare_seed = 0;
 
 namespace {
+int64_t wall_clock_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+} // namespace
+
+int64_t (*session_clock)() = wall_clock_seconds;
+
+namespace {
 
 constexpr int minimum_width = 80;
 constexpr int minimum_height = 24;
@@ -53,7 +59,7 @@ constexpr uint32_t every_subwindow_content = 0x7DF;
 constexpr uint16_t not_scoring_cheated_death = 0x0001;
 constexpr int16_t cheated_food = 14999;
 
-int64_t now_in_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t now_in_seconds() { return session_clock(); }
 
 void install_screen_hooks() {
     term_make_current(window_terms[0]);
