@@ -13,6 +13,7 @@
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "monsters/blow_effects.h"
+#include "monsters/monster_damage.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_melee.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr race_flag race_never_blow = race_flag_named("NEVER_BLOW");
 constexpr race_flag race_has_lite_1 = race_flag_named("HAS_LITE_1");
 constexpr race_flag race_has_lite_2 = race_flag_named("HAS_LITE_2");
-constexpr race_flag race_demon = race_flag_named("DEMON");
-constexpr race_flag race_undead = race_flag_named("UNDEAD");
-constexpr race_flag race_nonliving = race_flag_named("NONLIVING");
-constexpr race_flag race_no_fear = race_flag_named("NO_FEAR");
 
 // What happens among monsters is told, or heard, this close to the player.
 constexpr int near_distance = 20;
@@ -132,10 +129,6 @@ constexpr monster_aura monster_auras[3] = {
 
 bool near_player(const monster_record& monster) { return monster.distance <= near_distance; }
 
-bool lives_not(const race_info& race) {
-    return race_has(race, race_demon) || race_has(race, race_undead) || race_has(race, race_nonliving);
-}
-
 // A blow wakes the monster it lands on, and its light may show again.
 void wake_up(monster_record& monster, const race_info& race) {
     monster.sleep = 0;
@@ -145,29 +138,6 @@ void wake_up(monster_record& monster, const race_info& race) {
 
 void redraw_health_of(int index) {
     if (player.health_tracked_monster == index) player.redraw_flags |= redraw_monster_health;
-}
-
-// Fear from a wound: a hurt monster may shake off its fear, and one brought
-// low may take fright.
-void frighten(monster_record& monster, const race_info& race, int damage, bool* fear) {
-    if (monster.afraid && damage > 0) {
-        const int shaken = static_cast<int>(random_below(damage)) + 1;
-        if (shaken < monster.afraid) {
-            monster.afraid = static_cast<uint8_t>(monster.afraid - shaken);
-        } else {
-            monster.afraid = 0;
-            if (fear) *fear = false;
-        }
-    }
-    if (monster.afraid || race_has(race, race_no_fear)) return;
-    // A race of no hit points counts as at its last.
-    const int percent = monster.hit_points * 100 / std::max<int>(1, monster.max_hit_points);
-    const bool crushing = damage >= monster.hit_points;
-    if (!((percent <= 10 && static_cast<int>(random_below(10)) < percent) || (crushing && random_below(100) < 80)))
-        return;
-    if (fear) *fear = true;
-    const int base = crushing && percent > 7 ? 20 : (11 - percent) * 5;
-    monster.afraid = static_cast<uint8_t>(std::clamp(1 + static_cast<int>(random_below(10)) + base, 0, 255));
 }
 
 // One monster's blows on another.
@@ -243,12 +213,8 @@ int land_effect(monster_melee_fight& f, int effect, int damage, bool* projected)
 }
 
 void drain_life(monster_melee_fight& f, int damage) {
-    if (lives_not(*f.d_race) || damage <= 2 || !f.attacker_here()) return;
-    const bool was_hurt = f.a->hit_points < f.a->max_hit_points;
-    const int healed = f.a->hit_points + roll_blow_dice(4, damage / 6);
-    f.a->hit_points = static_cast<int16_t>(std::min<int>(healed, f.a->max_hit_points));
-    redraw_health_of(f.attacker);
-    if (f.see_attacker && was_hurt) show_message_fmt("%sは体力を回復したようだ。", f.a_name);
+    if (race_is_lifeless(*f.d_race) || damage <= 2 || !f.attacker_here()) return;
+    heal_by_drain(f.attacker, damage, f.see_attacker, f.a_name);
 }
 
 }  // namespace
@@ -305,11 +271,8 @@ bool monster_blows_on_monster(int attacker, int defender) {
             show_hit(f, blow.method);
             bool projected;
             damage = land_effect(f, blow.effect, roll_blow_dice(blow.dice, blow.sides), &projected);
-            if (projected) {
-                if (blow.effect == blow_effect_exp_vamp) drain_life(f, damage);
-                // A dead defender has no auras left to answer.
-                if (blow_method_touches(blow.method)) answer_touch(f);
-            }
+            if (projected && blow.effect == blow_effect_exp_vamp) drain_life(f, damage);
+            if (blow_method_touches(blow.method)) answer_touch(f);
         }
         uint8_t& seen = a_race->blows_seen[n];
         if (f.see_attacker && (hits || damage != 0 || seen > 10) && seen < UINT8_MAX) ++seen;
@@ -348,14 +311,14 @@ void harm_monster_by_monster(int victim, int damage, bool* fear, const char* tex
     // Worked out wide, so that no blow wraps the hit points round.
     const int64_t left = int64_t{monster->hit_points} - damage;
     if (left < 0) {
-        if (race_has(*race, race_unique) || race_has(*race, race_questor) || race_has(*race, race_unique_7)) {
+        if (race_spared_by_monsters(*race)) {
             monster->hit_points = 1;
         } else {
-            if (!lives_not(*race)) play_sound(sound_kill);
+            if (!race_is_lifeless(*race)) play_sound(sound_kill);
             if (near) {
                 if (!seen) heard_noise_flag = 1;
                 else if (text) show_message_fmt("%^s%s", name, text);
-                else if (lives_not(*race)) show_message_fmt("%^sは破壊された。", name);
+                else if (race_is_lifeless(*race)) show_message_fmt("%^sは破壊された。", name);
                 else show_message_fmt("%^sは殺された。", name);
             }
             monster->hit_points = static_cast<int16_t>(std::max<int64_t>(left, INT16_MIN));
@@ -368,7 +331,7 @@ void harm_monster_by_monster(int victim, int damage, bool* fear, const char* tex
         monster->hit_points = static_cast<int16_t>(std::min<int64_t>(left, INT16_MAX));
     }
 
-    frighten(*monster, *race, damage, fear);
+    take_fright(*monster, *race, damage, fear, false);
 
     const monster_record* by = attacker != victim ? live_monster(attacker) : nullptr;
     if (damage > 0 && !(monster->status & (status_pet | status_friendly)) && by && (by->status & status_pet) &&

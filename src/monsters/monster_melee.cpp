@@ -466,7 +466,9 @@ void apply_blow_effect(player_melee& b, int effect, int& damage) {
         hurt();
         if (player.free_action) show_message("しかし効果がなかった！");
         else if (static_cast<int>(random_below(100)) < player.skill_save) show_message("しかし効力を跳ね返した！");
-        else change_paralysis_timer(player.timed_paralyzed + 4 + static_cast<int>(random_below(b.rlev)));
+        // A paralysis only starts while the player can move: one that grew
+        // with every blow would hold the player until death.
+        else if (!player.timed_paralyzed) change_paralysis_timer(4 + static_cast<int>(random_below(b.rlev)));
         note_player_defence(b.index, defence_free_action);
         break;
     case blow_effect_lose_all:
@@ -496,13 +498,7 @@ void apply_blow_effect(player_melee& b, int effect, int& damage) {
     case blow_effect_exp_vamp: {
         hurt();
         const bool drained = drain_experience(60, 50, "生命力が少し体から抜け落ちた気がする！");
-        if (drained && damage > 2) {
-            const bool was_hurt = b.monster->hit_points < b.monster->max_hit_points;
-            const int64_t healed = int64_t{b.monster->hit_points} + roll_blow_dice(4, damage / 6);
-            b.monster->hit_points = static_cast<int16_t>(std::min<int64_t>(healed, b.monster->max_hit_points));
-            b.redraw_health();
-            if (b.monster->visible && was_hurt) show_message_fmt("%sは体力を回復したようだ。", b.name);
-        }
+        if (drained && damage > 2) heal_by_drain(b.index, damage, b.monster->visible, b.name);
         break;
     }
     default:
@@ -562,6 +558,17 @@ void answer_touch(player_melee& b) {
 int32_t roll_blow_dice(int count, int sides) {
     if (count <= 0 || sides <= 0) return 0;
     return static_cast<int32_t>(roll_dice_wide(count, sides));
+}
+
+void heal_by_drain(int index, int damage, bool told, const char* name) {
+    monster_record* monster = live_monster(index);
+    const int32_t heal = roll_blow_dice(4, damage / 6);
+    if (!monster || heal <= 0) return;
+    const bool was_hurt = monster->hit_points < monster->max_hit_points;
+    const int64_t healed = int64_t{monster->hit_points} + heal;
+    monster->hit_points = static_cast<int16_t>(std::min<int64_t>(healed, monster->max_hit_points));
+    if (player.health_tracked_monster == index) player.redraw_flags |= redraw_monster_health;
+    if (told && was_hurt) show_message_fmt("%sは体力を回復したようだ。", name);
 }
 
 bool blow_lands_on_player(int power, int level) {

@@ -21,3 +21,8 @@ int blow_critical_grade(int damage, int maximum);
 
 // count dice of 1..sides, summed wide; 0 for no dice or dice of no sides.
 int32_t roll_blow_dice(int count, int sides);
+
+// A monster that drained damage of life heals four dice of a sixth of it, up
+// to its maximum, saying so when told and it was hurt; a drain too small
+// for a sixth heals nothing.
+void heal_by_drain(int index, int damage, bool told, const char* name);
