@@ -58,9 +58,7 @@ constexpr uint8_t sigil_end = 70;
 constexpr uint8_t sigil_used_end = 71;
 constexpr uint8_t sigil_exit = 72;
 constexpr uint8_t sigil_broken = 73;
-constexpr uint8_t black_blade_ego = 84;
 constexpr int16_t quest_type_reach_exit = 4;
-constexpr uint32_t mutation_berserk_fits = 0x1;
 constexpr int16_t trees_extra_energy = 10;
 constexpr int16_t warned_step_energy = 25;
 
@@ -71,8 +69,6 @@ constexpr race_flag race_pass_wall = race_flag_named("PASS_WALL");
 bool sigil_feature(int f) { return f >= sigil_start && f <= sigil_broken; }
 
 bool player_addled() { return player.timed_confused || player.stun_amount || player.timed_image; }
-
-bool in_rage() { return (player.mutations & mutation_berserk_fits) && player.timed_berserk; }
 
 bool passes_walls() { return player.wraith_form || player.pass_wall || player.kill_wall; }
 
@@ -143,7 +139,7 @@ bool meet_monster(int row, int column, bool* pushed) {
     if (!monster->visible && wall_like(f) && !player_can_enter(f)) return false;
 
     const bool ally = monster->status & (status_pet | status_friendly);
-    if (ally && !player_addled() && !in_rage() && monster->visible &&
+    if (ally && !player_addled() && !in_berserk_rage() && monster->visible &&
         sigil_move_allowed(player_row, player_col, row, column) && player_can_enter(f)) {
         const race_info& race = race_info_array[monster->race];
         monster->sleep = 0;

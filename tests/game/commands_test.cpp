@@ -85,6 +85,29 @@ TEST_F(Commands, EachGameTurnGrantsTheEnergyOfTheSpeed) {
     EXPECT_EQ(skip_energy_grant, 0);
 }
 
+// With equal counters the player acts first: the monster's turn waits for
+// the monsters' step of the game turn. A knocked-out player loses the turn
+// without a command being read.
+TEST_F(Commands, ThePlayerActsBeforeAMonsterOfEqualEnergy) {
+    draw_level({"#####", "#@.a#", "#####"});
+    move_player_to('@');
+    const int m = place('a', race_of({"歩兵"}));
+    skip_energy_grant = 1; // both counters stay at 0 in this turn
+    player.energy = 0;
+    monster_list[m].energy = 0;
+    headless_type(main_window, "s");
+    grant_energy_and_act();
+    EXPECT_EQ(player.energy, normal_action) << "the search was read and done";
+    EXPECT_EQ(monster_list[m].energy, 0);
+
+    player.stun_amount = 100;
+    player.energy = 0;
+    skip_energy_grant = 1;
+    grant_energy_and_act();
+    EXPECT_EQ(player.energy, normal_action);
+    EXPECT_EQ(main_window.w->starved_waits_total, 0) << "no command was asked for";
+}
+
 // A known obstacle costs nothing to bump into; an unknown one costs the turn
 // and is remembered; trees cost 110; a chasm is refused for free.
 TEST_F(Commands, StepsIntoWallsRubbleTreesAndChasms) {

@@ -288,7 +288,11 @@ TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
                                           &why))
                 << why << " (seed " << seed << ", from key " << used << ")";
             ++sessions;
-            if (r.dead) ++deaths;
+            if (r.dead) {
+                ++deaths;
+                // The game ends on the screen that tells of the death.
+                EXPECT_NE(std::strstr(r.last_screen, "あなたは死にました。"), nullptr) << r.last_screen;
+            }
             deepest = std::max(deepest, r.depth);
             if (r.ended == 1 && r.quit_text[0]) ADD_FAILURE() << "the game ended with a message (seed " << seed << ")";
             ASSERT_GT(r.keys_used, used) << "a game that read no key";
@@ -298,6 +302,8 @@ TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
     RecordProperty("sessions", sessions);
     RecordProperty("deaths", deaths);
     RecordProperty("deepest", deepest);
+    EXPECT_GT(deaths, 0) << "some games end in death";
+    EXPECT_GE(deepest, 3) << "some games go down the stairs";
 }
 
 } // namespace

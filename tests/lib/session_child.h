@@ -36,6 +36,7 @@ struct session_report {
     uint32_t game_turn;
     int keys_used;
     int counters[8]; // what the key source counted for its test
+    char last_screen[2048]; // the screen at the last wait for a key
 };
 
 // The key source: the next key for the wait, given how many keys came
@@ -48,6 +49,8 @@ inline int keys_used = 0;
 inline session_key_source source = nullptr;
 inline term_general_hook_fn window_hook = nullptr;
 inline int (*counters)[8] = nullptr;
+inline headless_window* screen = nullptr;
+inline std::string last_screen;
 
 [[noreturn]] inline void send_report(int ended, const char* text) {
     session_report r{};
@@ -61,6 +64,7 @@ inline int (*counters)[8] = nullptr;
     r.game_turn = game_turn;
     r.keys_used = keys_used;
     if (counters) std::memcpy(r.counters, *counters, sizeof r.counters);
+    copy_text_bounded(r.last_screen, last_screen.c_str(), sizeof r.last_screen);
     if (write(report_fd, &r, sizeof r) != static_cast<ssize_t>(sizeof r)) std::_Exit(3);
     std::_Exit(0);
 }
@@ -69,6 +73,7 @@ inline void quit_with_report(const char* text) { send_report(1, text); }
 
 inline int feed_key(int code, int value) {
     if (code == hook_event && value) {
+        last_screen = headless_screen(screen);
         const int key = source(keys_used);
         if (key < 0) send_report(2, nullptr);
         ++keys_used;
@@ -103,7 +108,7 @@ inline bool run_session_child(session_key_source source, int first_key, int64_t 
         keys_used = first_key;
         session_child_detail::source = source;
         session_child_detail::counters = counters;
-        headless_window* screen = headless_open(80, 24);
+        screen = headless_open(80, 24);
         for (term_record*& t : window_terms) t = nullptr;
         window_terms[0] = &screen->term;
         window_hook = screen->term.general_hook;
