@@ -236,6 +236,12 @@ def feature_tile(size, ch, c, seed):
     elif ch == '=':
         for y in range(0, s, max(2, s // 4)):
             t.rect(0, y, s, y + max(1, s // 8), shade(c, 0.7))
+    elif ch == 'x':
+        # Ground not yet searched for traps: a faint cross, so that a map of
+        # it stays quiet.
+        for i in range(u, s - u, max(1, s // 8)):
+            t.put(i, i, shade(c, 0.6))
+            t.put(s - 1 - i, i, shade(c, 0.6))
     elif ch.isdigit():
         t.rect(0, 0, s, s, shade(c, 0.3))
         t.glyph(ch, c, False)

@@ -24,6 +24,11 @@
 //       the town (saved as "town"), steps onto the staircase and goes down
 //       (saved as "dungeon"), then quits with control-X, and the program ends
 //       with status 0.
+//   qv_play_smoke sound PROGRAM LIB WORK SHOT
+//       the same start with sound on in the settings file: the title music
+//       plays from the start, and the program must say nothing of its sound
+//       on the way (run it with SDL_AUDIODRIVER=dummy where there is no sound
+//       device).
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -340,6 +345,13 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
         fail("the settings file lacks the main window's section: " + ini);
     const std::string height = "FontHgt=" + std::to_string(front_end_windows[0].font_spec.height) + "\n";
     if (ini.find(height) == std::string::npos) fail("the settings file lost the main window's font: " + ini);
+    if (settings_text.find("Sound=1") != std::string::npos) {
+        const std::string err = read_file(work / "stderr.txt");
+        if (err.find(reinterpret_cast<const char*>(u8"音なし")) != std::string::npos ||
+            err.find("quorvelinth:") != std::string::npos)
+            fail("the program reported trouble with its sound: " + err);
+        if (ini.find("Sound=1") == std::string::npos) fail("the sound setting was lost: " + ini);
+    }
     std::printf("qv_play_smoke: prompt shown in cells of %d x %d pixels, %s saved, quit through the menu, "
                 "%s written; ok\n",
                 look.layout.cell_width, look.layout.cell_height, shot.c_str(), settings.c_str());
@@ -527,14 +539,18 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
 
+// Sound and music on.
+const char sound_settings[] = "[Dravund]\nSound=1\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth") && argc == 6) ||
+    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth" || mode == "sound") &&
+           argc == 6) ||
           (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr,
-                     "usage: qv_play_smoke start|font|big|birth PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound PROGRAM LIB WORK SHOT | "
+                             "nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -543,9 +559,9 @@ int main(int argc, char** argv) {
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
     // The reference glyphs are drawn with the game's own platform layer.
     if (!platform_open(&argc, &argv)) fail("the toolkit cannot open the display");
-    if (mode == "start" || mode == "font")
+    if (mode == "start" || mode == "font" || mode == "sound")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
-                  mode == "font" ? font_settings : "");
+                  mode == "font" ? font_settings : mode == "sound" ? sound_settings : "");
     else if (mode == "birth")
         run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else if (mode == "big")
