@@ -14,37 +14,26 @@ It writes lib/xtra/sound/ and lib/xtra/music/ below the current folder.
 """
 import math
 import os
+import re
 import struct
 import zlib
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 RATE = 11025
 
-SOUND_NAMES = [
-    'hit', 'miss', 'flee', 'drop', 'kill', 'level', 'death', 'study', 'teleport', 'shoot', 'quaff',
-    'zap_rod', 'walk', 'tpother', 'hitwall', 'eat', 'store1', 'store2', 'store3', 'store4', 'dig',
-    'opendoor', 'shutdoor', 'tplevel', 'bell', 'nothing_to_open', 'lockpick_fail', 'stairs_down',
-    'hitpoint_warn', 'act_artifact', 'use_staff', 'destroy', 'mon_hit', 'mon_touch', 'mon_punch',
-    'mon_kick', 'mon_claw', 'mon_bite', 'mon_sting', 'mon_butt', 'mon_crush', 'mon_engulf', 'mon_crawl',
-    'mon_drool', 'mon_spit', 'mon_gaze', 'mon_wail', 'mon_spore', 'mon_beg', 'mon_insult', 'mon_moan',
-    'recover', 'blind', 'confused', 'poisoned', 'afraid', 'paralyzed', 'drugged', 'speed', 'slow',
-    'shield', 'blessed', 'hero', 'berserk', 'prot_evil', 'invuln', 'see_invis', 'infrared', 'res_acid',
-    'res_elec', 'res_fire', 'res_cold', 'res_pois', 'stun', 'cut', 'stairs_up', 'store_enter',
-    'store_leave', 'store_home', 'money1', 'money2', 'money3', 'shoot_hit', 'store5', 'lockpick',
-    'disarm', 'identify_bad', 'identify_ego', 'identify_art', 'breathe_elements', 'breathe_frost',
-    'breathe_elec', 'breathe_acid', 'breathe_gas', 'breathe_fire', 'breathe_confusion',
-    'breathe_disenchant', 'breathe_chaos', 'breathe_shards', 'breathe_sound', 'breathe_light',
-    'breathe_dark', 'breathe_nether', 'breathe_nexus', 'breathe_time', 'breathe_inertia',
-    'breathe_gravity', 'breathe_plasma', 'breathe_force', 'summon_monster', 'summon_angel',
-    'summon_undead', 'summon_animal', 'summon_spider', 'summon_hound', 'summon_hydra', 'summon_demon',
-    'summon_dragon', 'summon_gr_undead', 'summon_gr_dragon', 'summon_gr_demon', 'summon_wraiths',
-    'summon_unique', 'wield', 'cursed', 'pseudo_id', 'hungry', 'notice', 'ambient_day', 'ambient_nite',
-    'ambient_dng1', 'ambient_dng2', 'ambient_dng3', 'ambient_dng4', 'ambient_dng5', 'mon_create_trap',
-    'mon_shriek', 'mon_cast_fear', 'hit_good', 'hit_great', 'hit_superb', 'hit_hi_great',
-    'hit_hi_superb', 'cast_spell', 'pray_prayer', 'kill_unique', 'kill_king', 'drain_stat', 'multiply',
-]
-MUSIC_NAMES = ['town', 'store', 'building', 'dungeon', 'abyss', 'quest', 'zairos', 'gorzath', 'winner',
-               'dead', 'title']
 
+def names_of(table):
+    """The keys of one of the game's name tables (src/frontend/sound.cpp), in
+    number order: the game's list is the one home of the names."""
+    source = open(os.path.join(HERE, '..', 'src', 'frontend', 'sound.cpp'), encoding='utf-8').read()
+    body = source[source.index('const char %s[' % table):]
+    body = body[body.index('{') + 1:body.index('};')]
+    names = re.findall(r'"([^"]*)"', body)
+    return names[1:]  # number 0 has no name
+
+
+SOUND_NAMES = names_of('sound_names')
+MUSIC_NAMES = names_of('music_names')
 assert len(SOUND_NAMES) == 149 and len(MUSIC_NAMES) == 11
 
 
@@ -214,27 +203,23 @@ def write_wav(path, samples):
         f.write(b'data' + struct.pack('<I', len(data)) + data)
 
 
+def write_folder(folder, cfg_name, section, what, names, make):
+    """The files of each name and the cfg file that lists them."""
+    os.makedirs(folder, exist_ok=True)
+    cfg = ['; %s: %sの設定 (tools/make_sounds.py が書く)' % (cfg_name, what), ';',
+           '; キーは名前、値はこのフォルダのファイル名を空白で区切って八つまで。',
+           '; 一つの名前に二つ以上あれば、鳴らすたびにくじで選ぶ。', '', '[%s]' % section]
+    for name in names:
+        write_wav(os.path.join(folder, name + '.wav'), make(name))
+        cfg.append('%s=%s.wav' % (name, name))
+    with open(os.path.join(folder, cfg_name), 'w', encoding='utf-8', newline='\n') as f:
+        f.write('\n'.join(cfg) + '\n')
+
+
 def main():
-    sound_dir = os.path.join('lib', 'xtra', 'sound')
-    music_dir = os.path.join('lib', 'xtra', 'music')
-    os.makedirs(sound_dir, exist_ok=True)
-    os.makedirs(music_dir, exist_ok=True)
-    cfg = ['; sound.cfg: 効果音の設定 (tools/make_sounds.py が書く)', ';',
-           '; キーは出来事の名前、値はこのフォルダのファイル名を空白で区切って八つまで。',
-           '; 一つの出来事に二つ以上あれば、鳴らすたびにくじで選ぶ。', '', '[Sound]']
-    for name in SOUND_NAMES:
-        write_wav(os.path.join(sound_dir, name + '.wav'), recipe(name))
-        cfg.append('%s=%s.wav' % (name, name))
-    with open(os.path.join(sound_dir, 'sound.cfg'), 'w', encoding='utf-8', newline='\n') as f:
-        f.write('\n'.join(cfg) + '\n')
-    cfg = ['; music.cfg: 音楽の設定 (tools/make_sounds.py が書く)', ';',
-           '; キーは場面の名前、値はこのフォルダのファイル名を空白で区切って八つまで。',
-           '; 曲は終わると初めから繰り返す。', '', '[Music]']
-    for name in MUSIC_NAMES:
-        write_wav(os.path.join(music_dir, name + '.wav'), music(name))
-        cfg.append('%s=%s.wav' % (name, name))
-    with open(os.path.join(music_dir, 'music.cfg'), 'w', encoding='utf-8', newline='\n') as f:
-        f.write('\n'.join(cfg) + '\n')
+    write_folder(os.path.join('lib', 'xtra', 'sound'), 'sound.cfg', 'Sound', '効果音', SOUND_NAMES, recipe)
+    # Music loops: when a piece ends it starts again from the beginning.
+    write_folder(os.path.join('lib', 'xtra', 'music'), 'music.cfg', 'Music', '音楽', MUSIC_NAMES, music)
 
 
 if __name__ == '__main__':
