@@ -10,7 +10,10 @@
 
 #include "bitmap_builder.h"
 #include "data/pref_file.h"
+#include "foundation/keys.h"
+#include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
+#include "game/game_state.h"
 #include "player/player_record.h"
 #include "support/fixture_glyphs.h"
 #include "support/fixture_level.h"
@@ -245,6 +248,68 @@ TEST_F(LevelMap, TheMapCommandWaitsForAKeyAndThrowsAwayWhatCameWithIt) {
     show_level_map();
     EXPECT_EQ(term_get_key(&k, false, true), 0);
     EXPECT_EQ(k, 'c');
+}
+
+} // namespace
+
+namespace {
+
+struct TileMenu : Tiles {
+    saved_globals waits{awaiting_command_key, awaiting_command};
+    char next_key() {
+        char k = 0;
+        return term_get_key(&k, false, true) == 0 ? k : 0;
+    }
+};
+
+TEST_F(TileMenu, The24x24TilesTurnDoubleWidthOnAndNoneLeavesItOn) {
+    make();
+    awaiting_command_key = 1;
+    handle_menu_command(menu_tiles_24x24);
+    EXPECT_EQ(graphics_mode, 3);
+    EXPECT_EQ(big_tile_pending, 1);
+    EXPECT_EQ(big_tile_mode, 1);
+    EXPECT_EQ(next_key(), 0x12);
+    handle_menu_command(menu_tiles_none);
+    EXPECT_EQ(graphics_mode, 0);
+    EXPECT_EQ(big_tile_pending, 1);
+    EXPECT_EQ(next_key(), 0x12);
+    // The map item is offered only with tiles.
+    headless_menu_open(main.window);
+    EXPECT_FALSE(headless_menu_find(main.window, menu_map)->enabled);
+    handle_menu_command(menu_tiles_16x16);
+    headless_menu_open(main.window);
+    EXPECT_TRUE(headless_menu_find(main.window, menu_map)->enabled);
+}
+
+TEST_F(TileMenu, TheWallpaperItemsLoadTheChosenBitmap) {
+    make();
+    awaiting_command_key = 1;
+    const std::string path = tree.write("wall.bmp", bitmap_of_pixels(1, 1, {0x123456}));
+    headless_file_dialog_answer = path;
+    handle_menu_command(menu_choose_wallpaper);
+    ASSERT_EQ(headless_dialogs.size(), 1u);
+    EXPECT_EQ(headless_dialogs[0].title, "壁紙を選んでね。");
+    EXPECT_EQ(headless_dialogs[0].filter_name, "Bitmap Files (*.bmp)");
+    EXPECT_EQ(headless_dialogs[0].pattern, "*.bmp");
+    EXPECT_EQ(wallpaper_setting, 1);
+    EXPECT_EQ(std::string(wallpaper_path), path);
+    ASSERT_NE(wallpaper_bitmap, nullptr);
+    EXPECT_EQ(next_key(), 0x12);
+    // Off, and on again from the same file.
+    handle_menu_command(menu_wallpaper);
+    EXPECT_EQ(wallpaper_setting, 0);
+    EXPECT_EQ(wallpaper_bitmap, nullptr);
+    handle_menu_command(menu_wallpaper);
+    EXPECT_EQ(wallpaper_setting, 1);
+    EXPECT_NE(wallpaper_bitmap, nullptr);
+    // A cancelled choice keeps the wallpaper and still redraws.
+    while (next_key()) {
+    }
+    headless_file_dialog_answer.clear();
+    handle_menu_command(menu_choose_wallpaper);
+    EXPECT_EQ(wallpaper_setting, 1);
+    EXPECT_EQ(next_key(), 0x12);
 }
 
 } // namespace
