@@ -27,7 +27,8 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
-#include "lib/new_character_world.h"
+#include "player/birth.h"
+#include "player/player_record.h"
 #include "monsters/monster_list.h"
 #include "objects/object_list.h"
 #include "platform/events.h"
@@ -153,9 +154,8 @@ int main(int argc, char** argv) {
     if (init_vault_info() != 0) fail("the vault templates do not load");
 
     // A level as a new character finds it at depth 5.
-    set_race_limits_as_birth_does();
-    read_quests_as_birth_does();
-    player = player_record{};
+    wipe_player_record();
+    set_up_new_quests(0);
     player.level = 10;
     lcg_mode = 0;
     seed_random(51);
@@ -165,7 +165,6 @@ int main(int argc, char** argv) {
     generate_new_level();
     level_ready = 1;
     game_under_way = 1;
-    character_ready = 1;
     recompute_field_of_view();
     recompute_player_light_area();
 
