@@ -5,12 +5,14 @@
 // Sound numbers of the sound configuration's events, as the game requests
 // them.
 enum : int {
+    sound_flee = 3,
     sound_drop = 4,
     sound_kill = 5,
     sound_level = 6,
     sound_death = 7,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
+    sound_destroy = 32,
     sound_recover = 52,
     sound_blind = 53,
     sound_confused = 54,
@@ -34,6 +36,9 @@ enum : int {
     sound_res_pois = 73,
     sound_stun = 74,
     sound_cut = 75,
+    sound_breathe_frost = 91,
+    sound_breathe_elec = 92,
+    sound_breathe_acid = 93,
     sound_breathe_fire = 95, // also objects burning in lava
     sound_hungry = 127,
     sound_notice = 128,
