@@ -45,6 +45,7 @@ enum : int {
     sound_kill_unique = 146,
     sound_kill_king = 147,
     sound_drain_stat = 148,
+    sound_multiply = 149,
 };
 
 // Music entries of the front end's music configuration.
