@@ -32,9 +32,9 @@ struct EffectTest : MonsterTest {
                                panel_left_column, panel_right_column, panel_row_shift, panel_column_shift,
                                view_count, temp_count, monsters_hit_count, last_monster_hit_row,
                                last_monster_hit_col, projection_range};
-    saved_globals object_tables{kind_info_array, kind_info_count, kind_info_names, artifact_info_array,
-                                artifact_info_count, artifact_info_names, ego_info_array, ego_info_count,
-                                ego_info_names};
+    saved_globals object_data{kind_info_array, kind_info_count, kind_info_names, artifact_info_array,
+                              artifact_info_count, artifact_info_names, ego_info_array, ego_info_count,
+                              ego_info_names};
     saved_globals visuals{bolt_glyph_attrs, bolt_glyph_chars, effect_colour_strings, graphics_name, use_color,
                           base_delay_factor, window_terms, subwindow_masks, current_term, screen_borrowed};
     saved_globals effect_options{smart_learn, sound_active, disturb_state, flush_failure, flush_disturb,
