@@ -10,6 +10,7 @@ enum : int {
     sound_kill = 5,
     sound_level = 6,
     sound_death = 7,
+    sound_teleport_other = 14,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
     sound_destroy = 32,

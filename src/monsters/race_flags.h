@@ -70,6 +70,19 @@ inline constexpr race_flag race_aquatic = race_flag_named("AQUATIC");
 inline constexpr race_flag race_can_fly = race_flag_named("CAN_FLY");
 inline constexpr race_flag race_force_depth = race_flag_named("FORCE_DEPTH");
 
+// Demons, the undead and the nonliving: destroyed rather than killed, with
+// no life for a drain to take.
+constexpr bool race_is_lifeless(const race_info& race) {
+    return race_has(race, race_flag_named("DEMON")) || race_has(race, race_flag_named("UNDEAD")) ||
+           race_has(race, race_flag_named("NONLIVING"));
+}
+
+// UNIQUE, QUESTOR and UNIQUE_7 races: another monster's harm leaves them
+// alive.
+constexpr bool race_spared_by_monsters(const race_info& race) {
+    return race_has(race, race_unique) || race_has(race, race_questor) || race_has(race, race_unique_7);
+}
+
 // A UNIQUE or UNIQUE_7 race whose live count has reached its maximum: no
 // more of it may appear.
 constexpr bool race_at_its_limit(const race_info& race) {
