@@ -13,6 +13,7 @@ enum : int {
     sound_teleport_other = 14,
     sound_eat = 16,
     sound_hitpoint_warn = 29,
+    sound_destroy = 32,
     sound_recover = 52,
     sound_blind = 53,
     sound_confused = 54,
@@ -36,6 +37,9 @@ enum : int {
     sound_res_pois = 73,
     sound_stun = 74,
     sound_cut = 75,
+    sound_breathe_frost = 91,
+    sound_breathe_elec = 92,
+    sound_breathe_acid = 93,
     sound_breathe_fire = 95, // also objects burning in lava
     sound_hungry = 127,
     sound_notice = 128,
