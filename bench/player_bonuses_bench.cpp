@@ -9,7 +9,7 @@
 #include "effects/spell_study.h"
 #include "game/game_state.h"
 #include "objects/object_flags.h"
-#include "objects/object_tables.h"
+#include "support/object_tables.h"
 #include "objects/pack.h"
 #include "player/mutations.h"
 #include "player/player_bonuses.h"

@@ -21,10 +21,11 @@ constexpr uint8_t pickup_action_show_on_map = 0x04;
 constexpr uint8_t pickup_action_leave = 0x08;
 constexpr uint8_t pickup_action_ask = 0x20;
 
-// A parsed rule, as far as the map's rule display reads it; null until the
-// rules are parsed.
+// A parsed rule, as far as the map's rule display and the starting outfit
+// read it; null until the rules are parsed.
 struct autopick_rule {
     uint8_t action;
+    char* inscription; // given to a matching object that has none; null for none
 };
 extern autopick_rule* pickup_rules;
 

@@ -13,10 +13,6 @@ uint8_t shown_attr(uint8_t attr) {
     return use_color ? attr : colour_white;
 }
 
-// Half-width katakana count as printable: they are text, not control bytes.
-bool is_printable_byte(uint8_t b) {
-    return (b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF);
-}
 
 // The cursor follows the written cells; past the right edge or the bottom it
 // is unusable, as after any write that runs off the terminal.
@@ -117,7 +113,7 @@ void print_wrapped_text(uint8_t attr, const char* text) {
         }
         if (is_sjis_lead(c) && !p[1]) break; // half a pair at the end is dropped
         const bool pair = is_sjis_lead(c);
-        const char first = (pair || is_printable_byte(c)) ? *p : ' ';
+        const char first = (pair || is_printable_single_byte(c)) ? *p : ' ';
         const int limit = pair ? width - 2 : width - 1;
 
         if (x >= limit && first != ' ') {

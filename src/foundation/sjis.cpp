@@ -8,12 +8,6 @@
 
 namespace {
 
-// Half-width katakana are characters of the code page, so they count as
-// printable along with ASCII.
-bool is_printable_single(uint8_t b) {
-    return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
-}
-
 // Pairs that should not begin a wrapped line.
 bool is_line_start_mark(const char* p) {
     static constexpr const char* marks[] = {"。", "、", "ィ", "ー"};
@@ -111,7 +105,7 @@ void wrap_japanese_text(const char* text, int width, char* dest, int size) {
         if (n == 0) break;
         uint8_t first = static_cast<uint8_t>(text[read]);
         bool mark = n == 2 && is_line_start_mark(text + read);
-        char shown = n == 1 && !is_printable_single(first) ? ' ' : text[read];
+        char shown = n == 1 && !is_printable_single_byte(first) ? ' ' : text[read];
         bool line_feed = first == '\n';
 
         if (line_length + n > limit || line_feed) {

@@ -15,6 +15,12 @@ inline int sjis_char_length(const char* p) {
     return p[1] != 0 ? 2 : 0;
 }
 
+// A byte that is a character by itself: printable ASCII, or half-width
+// katakana, which are characters of the code page too.
+constexpr bool is_printable_single_byte(uint8_t b) {
+    return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
+}
+
 // Bytes of the longest prefix that fits in width columns without splitting a
 // pair. A lead byte just before the terminator is never counted.
 int sjis_cut_length(const char* text, int width);

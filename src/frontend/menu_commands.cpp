@@ -1,11 +1,13 @@
 #include "frontend/menu_commands.h"
 
+#include <ctime>
 #include <initializer_list>
 
 #include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/random.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/program_start.h"
@@ -16,6 +18,7 @@
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
 #include "platform/process_priority.h"
+#include "player/birth.h"
 
 uint8_t low_priority = 0;
 
@@ -310,8 +313,18 @@ void handle_menu_command(int id) {
     switch (id) {
     case menu_new:
         if (!may_start_session(refuse_at_play_new)) return;
-        // The session would make a new character here; it is not built yet.
-        not_built_yet("ゲームの本体(キャラクターの作成とプレイ)");
+        game_started = 1;
+        term_flush_keys();
+        // Until the play session is built, New makes the character as the
+        // session's new game does, and then the program ends.
+        screen_borrowed = 1;
+        term_make_current(window_terms[0]);
+        lcg_mode = 0;
+        seed_random(static_cast<uint32_t>(std::time(nullptr)));
+        create_new_character();
+        screen_borrowed = 0;
+        not_built_yet("キャラクターの作成の後のプレイ");
+        if (quit_hook) quit_hook(nullptr);
         return;
     case menu_open:
         open_save_file();

@@ -43,8 +43,8 @@ int listing_name(char* name, const object_record& object, int limit) {
     return length;
 }
 
-// The symbol the map would show for the object's kind: its flavour's look
-// while the flavour stands in for it.
+}  // namespace
+
 void listing_symbol(const object_record& object, uint8_t* attr, char* ch) {
     *attr = colour_white;
     *ch = ' ';
@@ -54,6 +54,8 @@ void listing_symbol(const object_record& object, uint8_t* attr, char* ch) {
     *attr = kind->display_attr;
     *ch = kind->display_char;
 }
+
+namespace {
 
 // Blanks a menu row from two cells left of the column (from 0 at column 0).
 void blank_menu_row(int row, int column) { term_erase_cells(std::max(column - 2, 0), row, 255); }

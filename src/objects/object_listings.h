@@ -31,6 +31,10 @@ extern int16_t item_list_column;
 // with the unit), in white, after blanking from the column to the right edge.
 void show_weight_text(const object_record* object, bool with_unit, int row, int column);
 
+// The symbol the map would show for the object's kind: its flavour's look
+// while the flavour stands in for it (white and a blank for no kind).
+void listing_symbol(const object_record& object, uint8_t* attr, char* ch);
+
 // The pack and equipment sub-window contents, drawn into the current terminal.
 void list_pack_contents();
 void list_equipment_contents();

@@ -1,3 +1,5 @@
 #include "persist/play_record.h"
 
 void log_play_event(const char*, char) {}
+
+void log_session_event(int) {}

@@ -1,7 +1,11 @@
 // The play record, the diary of the character's notable events. Only the
-// entry point so far: it writes nothing yet.
+// entry points so far: they write nothing yet.
 #pragma once
 
 // Appends one event line of the kind ('L' a level reached, 'r' a patron's
 // reward, ...) with the text.
 void log_play_event(const char* text, char kind);
+
+// Appends a block of session lines with the date: kind 1 the birth of a
+// character, 2 a victory.
+void log_session_event(int kind);

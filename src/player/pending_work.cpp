@@ -44,15 +44,6 @@ void wipe_main_screen() {
     term_clear_screen();
 }
 
-void draw_race_and_class() {
-    draw_side_text(player_race_ptr ? player_race_ptr->name : "", 1);
-    draw_side_text(player_class_ptr ? player_class_ptr->name : "", 2);
-}
-
-void draw_all_stat_lines() {
-    for (int stat = 0; stat < stat_count; ++stat) draw_stat_line(stat);
-}
-
 void draw_status_line() {
     draw_cut_field();
     draw_stun_field();

@@ -110,8 +110,6 @@ void refresh_character_abilities_windows(); // refresh_character_windows, page 2
 void refresh_monsters_with_distances(); // refresh_all_monsters, distances recomputed
 void refresh_monsters_in_place();       // refresh_all_monsters, distances kept
 void wipe_main_screen();                // the message line and the whole screen
-void draw_race_and_class();             // side-panel rows 1 and 2
-void draw_all_stat_lines();
 void draw_status_line();                // every field of the bottom row
 void draw_side_panel_and_time();
 

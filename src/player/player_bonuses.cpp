@@ -140,25 +140,6 @@ struct equipment_sums {
     int shown_to_h = 0, shown_to_d = 0;
 };
 
-// A stat moved by n steps: a step up adds 1 below 18 and 10 from there; a
-// step down takes 10 from 28 and up, comes to 18 from 19..27, and takes 1
-// down to 3.
-int modify_stat_value(int value, int steps) {
-    if (steps > 0) {
-        for (; steps > 0 && value < 18; --steps) ++value;
-        return std::min(value + 10 * steps, 32767);
-    }
-    for (; steps < 0 && value > 3; ++steps) {
-        if (value >= 28)
-            value -= 10;
-        else if (value > 18)
-            value = 18;
-        else
-            --value;
-    }
-    return value;
-}
-
 int16_t clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 // To-hit of the hands (and of the launcher), damage and armour bonus, each
@@ -629,6 +610,22 @@ void tell_changes(uint8_t old_wraith_form) {
 }
 
 } // namespace
+
+int modify_stat_value(int value, int steps) {
+    if (steps > 0) {
+        for (; steps > 0 && value < 18; --steps) ++value;
+        return std::min(value + 10 * steps, 32767);
+    }
+    for (; steps < 0 && value > 3; ++steps) {
+        if (value >= 28)
+            value -= 10;
+        else if (value > 18)
+            value = 18;
+        else
+            --value;
+    }
+    return value;
+}
 
 int weapon_weight_skill_adjustment(int weight, int class_) {
     const int level = player.level;

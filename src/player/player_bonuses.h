@@ -10,6 +10,11 @@
 // Nothing happens while the character has no race or class row.
 void compute_player_bonuses();
 
+// A stat moved by n steps: a step up adds 1 below 18 and 10 from there; a
+// step down takes 10 from 28 and up, comes to 18 from 19..27, and takes 1
+// down to 3.
+int modify_stat_value(int value, int steps);
+
 // What a weapon of this weight (tenths of a pound) takes off a class's melee
 // skill at the character's level: 0, or a negative amount no lower than the
 // class's floor.

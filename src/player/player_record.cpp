@@ -26,6 +26,7 @@ uint16_t not_scoring_flags = 0;
 uint8_t dead_flag = 0;
 uint32_t game_turn = 0;
 uint32_t play_time_seconds = 0;
+int64_t play_time_mark = 0;
 uint32_t flavour_seed = 0;
 int32_t mutation_heal_percent = 100;
 const player_race_info* player_race_ptr = nullptr;

@@ -262,7 +262,9 @@ struct quick_start_values {
 };
 extern quick_start_values quick_start_record;
 
-extern uint16_t player_hp_table[player_hp_table_size]; // hit-point roll of each level (index level - 1)
+// Hit points of each level from the rolls so far, cumulative (index level - 1):
+// the maximum at a level is its entry plus the constitution bonus.
+extern uint16_t player_hp_table[player_hp_table_size];
 extern uint8_t spell_learn_order[spell_learn_order_size]; // spells in the order learned
 extern int16_t winner_flag;
 extern int16_t emergency_save_flag;
@@ -270,6 +272,8 @@ extern uint16_t not_scoring_flags;
 extern uint8_t dead_flag;
 extern uint32_t game_turn;
 extern uint32_t play_time_seconds;
+// Real time in seconds when play time was last added up; not saved.
+extern int64_t play_time_mark;
 extern uint32_t flavour_seed;
 // Percent of regeneration and life-drain healing; recomputed, not saved.
 extern int32_t mutation_heal_percent;

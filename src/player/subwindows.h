@@ -15,6 +15,15 @@ extern uint32_t subwindow_allowed_masks[subwindow_term_count];
 // for a bit without content.
 extern const char* const subwindow_content_names[subwindow_content_count];
 
+// The grid whose objects the floor-items window lists: the player's, or the
+// one being looked at.
+extern int32_t floor_window_row;
+extern int32_t floor_window_col;
+
+// Adds the real time since play_time_mark to play_time_seconds (when the
+// clock went forward) and moves the mark to now.
+void bring_play_time_up_to_date();
+
 // The window_flags bits shown by some terminal that exists.
 uint32_t shown_window_contents();
 
@@ -23,16 +32,19 @@ uint32_t shown_window_contents();
 // terminal that was current before current again.
 void refresh_windows_showing(uint32_t bit, void (*draw)());
 
-// One refresher per content. Only the visiting frame so far: the contents
-// themselves (listings, the spell list, the character sheet, messages, maps,
-// recall and the floor list) are drawn once their own code exists.
+// One refresher per content, drawing it into each terminal that shows it,
+// within the terminal's size.
 void refresh_pack_windows();
 void refresh_equipment_windows();
 void refresh_spell_windows();
-void refresh_character_windows(int page); // page 0 the sheet, page 2 abilities
+// Page 0 the character sheet, page 2 the stats and abilities; the play time
+// is brought up to date first.
+void refresh_character_windows(int page);
+// The newest message on the bottom row and older ones above it; those of
+// the current command in white, the rest in slate.
 void refresh_message_windows();
 void refresh_overhead_windows();
 void refresh_dungeon_windows();
-void refresh_monster_recall_windows();
-void refresh_object_recall_windows();
+void refresh_monster_recall_windows(); // nothing is drawn while no race is tracked
+void refresh_object_recall_windows();  // nor while no kind is
 void refresh_floor_item_windows();

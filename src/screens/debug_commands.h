@@ -1,9 +1,12 @@
-// The debug tools that other code uses. Only the entry points so far: they
-// change nothing yet.
+// The debug tools that other code uses. The wish is only its entry point so
+// far: it changes nothing yet.
 #pragma once
 
-// Rolls the character's hit points of every level anew (with redraw, the
-// maxima and the panel follow); the last entry of the table.
+// Rolls the character's hit points of every level anew into the cumulative
+// table: the hit die and three rolls of it for level 1, one roll more for each
+// level after, again until level 50's total lies within 5 percent of its
+// expected 27 x hit die + 26. With redraw the maximum hit points are worked
+// out and shown at once. Level 50's total.
 int roll_hit_dice_table(bool redraw);
 // A wish for an object (chance: how likely it succeeds, -1 always; confirm:
 // ask before making it): the pack slot of the object received, 23 when the

@@ -15,8 +15,9 @@ extern uint8_t rogue_like_commands; // the roguelike keyset's keymaps are active
 extern uint8_t command_menu;        // Enter opens the command menu
 extern uint8_t numpad_as_cursorkey; // keypad keys move the cursor in editors
 
-// Low hit-point warning, in tenths of the maximum (1..9).
+// Low hit-point and low-mana warnings, in tenths of the maximum (1..9).
 extern uint8_t hitpoint_warning_level;
+extern uint8_t mana_warning_level;
 // Animation pauses last its cube in milliseconds (0..9).
 extern uint8_t base_delay_factor;
 

@@ -8,7 +8,7 @@
 #include "effects/element_damage.h"
 #include "effects_fixture.h"
 #include "objects/object_classes.h"
-#include "objects/object_tables.h"
+#include "support/object_tables.h"
 #include "player/mutations.h"
 
 namespace {

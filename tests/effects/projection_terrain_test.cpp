@@ -9,7 +9,7 @@
 #include "effects/projection_terrain.h"
 #include "effects_fixture.h"
 #include "objects/object_classes.h"
-#include "objects/object_tables.h"
+#include "support/object_tables.h"
 #include "world/line_of_sight.h"
 
 namespace {

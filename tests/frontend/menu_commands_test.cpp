@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,15 @@
 #include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
 #include "game/game_state.h"
+#include "foundation/format.h"
+#include "foundation/random.h"
+#include "persist/character_name.h"
+#include "persist/save_state.h"
+#include "player/birth.h"
+#include "player/player_record.h"
+#include "player/player_tables.h"
+#include "player/subwindows.h"
+#include "screens/options.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
 #include "support/fixture_level.h"
@@ -154,13 +164,58 @@ TEST_F(MenuCommands, Refusals) {
     EXPECT_EQ(big_tile_pending, 0);
 }
 
-TEST_F(MenuCommands, NewAndOpenSayThatPlayingIsNotBuilt) {
+// Keys for the main terminal, one for each wait of the game for a key.
+std::string keys_to_type;
+size_t keys_typed = 0;
+term_general_hook_fn window_hook = nullptr;
+std::vector<std::string> quits;
+
+// A wait after the last key is a game stuck.
+int type_at_each_wait(int code, int value) {
+    if (code == hook_event && value) {
+        if (keys_typed >= keys_to_type.size()) std::abort();
+        term_push_key(keys_to_type[keys_typed++]);
+        return 0;
+    }
+    return window_hook(code, value);
+}
+
+void record_quit(const char* text) { quits.push_back(text ? text : "(none)"); }
+
+TEST_F(MenuCommands, NewMakesACharacterAndThenSaysThatPlayIsNotBuilt) {
+    saved_globals kept{player, player_name, player_history, quick_start_record, player_hp_table, game_turn,
+                       autoroller, quit_hook, screen_borrowed, game_under_way, random_state, lcg_mode,
+                       player_base_name, savefile_path, savefile_name, quick_start_chosen, extra_quest_count,
+                       play_time_seconds, subwindow_masks, player_race_ptr, player_class_ptr, player_sex_ptr,
+                       player_magic_ptr};
     make();
+    autoroller = 0;
+    // A male Dwarf Warrior with no extra quest, the first roll, the background
+    // as rolled, the name Ken, then the story's key.
+    keys_to_type = std::string("be") + "a" + "0\r" + "\r" + "\r" + "Ken\r" + "\r" + " ";
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    quits.clear();
+    quit_hook = record_quit;
     EXPECT_TRUE(headless_menu_choose(main.window, 100));
+    main.terminal.general_hook = window_hook;
+
+    EXPECT_EQ(keys_typed, keys_to_type.size());
+    EXPECT_EQ(game_started, 1);
+    EXPECT_EQ(player.sex, 1);
+    EXPECT_EQ(player.race, 4);
+    EXPECT_EQ(player.class_, 0);
+    EXPECT_STREQ(player_name, "Ken");
+    EXPECT_EQ(screen_borrowed, 0);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(game_started, 0);
+    EXPECT_EQ(quits, std::vector<std::string>{"(none)"}) << "the program ends after birth";
+    game_started = 0;
+}
 
+TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
+    make();
     // Open asks for a file in the save folder first; cancelled, nothing more.
     logged.clear();
     EXPECT_TRUE(headless_menu_choose(main.window, 101));

@@ -14,7 +14,7 @@
 #include "game/game_state.h"
 #include "game/targeting.h"
 #include "monsters/monster_record.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "objects/activation_table.h"
 #include "objects/activations.h"
 #include "player/pending_work.h"

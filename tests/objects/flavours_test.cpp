@@ -8,7 +8,7 @@
 #include "foundation/random.h"
 #include "objects/flavours.h"
 #include "objects/object_record.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "player/player_record.h"
 #include "support/saved_globals.h"
 

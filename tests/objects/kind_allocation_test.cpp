@@ -11,7 +11,7 @@
 #include "game/game_state.h"
 #include "objects/kind_allocation.h"
 #include "objects/object_kinds.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "support/saved_globals.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "objects/object_description.h"
 #include "objects/pack.h"
 #include "screens/options.h"

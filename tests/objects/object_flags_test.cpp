@@ -6,7 +6,7 @@
 #include "objects/object_flags.h"
 #include "objects/object_kinds.h"
 #include "objects/object_record.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 
 namespace {
 

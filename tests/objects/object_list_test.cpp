@@ -11,7 +11,7 @@
 #include "monsters/monster_record.h"
 #include "objects/object_list.h"
 #include "objects/object_record.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/options.h"

@@ -20,7 +20,7 @@
 #include "objects/object_magic.h"
 #include "objects/pack.h"
 #include "objects/random_artifacts.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"

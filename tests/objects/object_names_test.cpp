@@ -14,7 +14,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
 #include "objects/pack.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"

@@ -21,7 +21,7 @@
 #include "objects/object_names.h"
 #include "objects/object_placement.h"
 #include "objects/pack.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"

@@ -4,7 +4,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_record.h"
 #include "objects/object_value.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "foundation/string_table.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "objects/item_prompt.h"
 #include "objects/item_tester.h"
 #include "objects/object_kinds.h"

@@ -14,7 +14,7 @@
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "game/game_state.h"
-#include "object_tables.h"
+#include "support/object_tables.h"
 #include "objects/activation_table.h"
 #include "objects/activations.h"
 #include "objects/object_flags.h"

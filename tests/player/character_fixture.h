@@ -14,7 +14,7 @@
 #include "foundation/string_table.h"
 #include "objects/object_flags.h"
 #include "objects/object_record.h"
-#include "objects/object_tables.h"
+#include "support/object_tables.h"
 #include "objects/pack.h"
 #include "player/level_gain.h"
 #include "player/player_record.h"

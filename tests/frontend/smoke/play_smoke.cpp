@@ -16,6 +16,12 @@
 //       the same start with a settings file asking for windows far larger than
 //       the screen (255 x 255 cells of a 128-pixel font): the program must come
 //       up, save the screen as SHOT and end through the File menu with status 0.
+//   qv_play_smoke birth PROGRAM LIB WORK SHOT
+//       the same start, then File -> New and a whole character birth with
+//       key presses: each screen is waited for by a text of its own drawn as
+//       the window's font draws it, and saved as SHOT with the screen's name
+//       before its ".png"; after the opening story the program says that
+//       play is not built yet, and ends with status 0 once that box closes.
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -383,6 +389,109 @@ void run_nolib(const fs::path& program, const fs::path& work, const fs::path& sh
                 WEXITSTATUS(status));
 }
 
+// A text the game draws at a cell of the main window, in its attribute.
+struct text_check {
+    const char* screen; // the name its picture is saved under
+    int column, row;
+    uint8_t attr;
+    const char* text;
+};
+
+// Where the text's first cell is on a picture of the main window.
+void place_text(const image& im, const main_window_look& look, int column, int row, int* left, int* top) {
+    const run_layout& l = look.layout;
+    int client_height = std::max(look.rows * l.cell_height, 24 * l.cell_height + 1) + 2 * main_margin;
+    *left = main_margin + column * l.cell_width;
+    *top = im.height - client_height + main_margin + row * l.cell_height;
+}
+
+// Waits until the text is shown as the font draws it, then saves the window
+// as the screen's picture.
+void wait_for_text(Window main, const main_window_look& look, const text_check& c, const fs::path& shot,
+                   const fs::path& work) {
+    const image reference = reference_run(look.font, look.layout, c.text, attribute_colour(c.attr));
+    image im;
+    std::vector<int> wrong;
+    for (int tries = 0; tries < 300; tries++) {
+        if (poll_child()) fail(std::string("the program ended before the screen '") + c.screen +
+                               "': " + read_file(work / "stderr.txt"));
+        im = capture(main);
+        int left, top;
+        place_text(im, look, c.column, c.row, &left, &top);
+        wrong = differing_cells(im, left, top, reference, look.layout, c.text);
+        if (wrong.empty()) {
+            pause_ms(200);
+            save_png(capture(main), picture_name(shot, c.screen));
+            return;
+        }
+        pause_ms(100);
+    }
+    save_png(im, picture_name(shot, c.screen));
+    fail(std::string("the screen '") + c.screen + "' did not show within 30 s (cells " + column_list(wrong) +
+         " differ); the window is in " + picture_name(shot, c.screen).string());
+}
+
+// Keys as the player presses them: letters, digits and space by themselves,
+// Enter as Return.
+void press_keys(const std::string& keys) {
+    for (char k : keys) {
+        if (k == '\r') tap(XK_Return);
+        else if (k == ' ') tap(XK_space);
+        else tap(KeySym(k));
+        pause_ms(100);
+    }
+}
+
+void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+    fs::path copy = fresh_work(program, work);
+    fs::copy(lib, work / "lib", fs::copy_options::recursive);
+    for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    const main_window_look look = read_main_window_look(work);
+    start(copy, work);
+    Window main = wait_for_window("Quorvelinth", 60);
+    wait_for_text(main, look, {"idle", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
+
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(XK_n);
+
+    // Each screen, and the keys pressed on it.
+    const struct {
+        text_check shown;
+        const char* keys;
+    } steps[] = {
+        {{"sex", 10, 10, 1, "性別を選んで下さい (a-b) '*'でランダム, '='で初期オプション設定:"}, "b"},
+        {{"race", 10, 10, 1, "種族を選んで下さい (a-i) ('='初期オプション設定):"}, "e"},
+        {{"class", 10, 10, 1, "職業を選んで下さい (a-f) ('='初期オプション設定):"}, "a"},
+        {{"quests", 5, 15, 1, "追加クエストの数 (5以下)"}, "2\r"},
+        {{"review", 2, 23, 1, "['r'で次の数値, Enterでこの数値に決定]"}, "r"},
+        {{"reroll", 2, 23, 1, "['r'で次の数値, 'p'で前の数値, Enterでこの数値に決定]"}, "\r"},
+        {{"history", 20, 11, 13, "(キャラクターの生い立ち - 編集モード)"}, "smoke\r"},
+        {{"name", 0, 0, 1, "キャラクタの名前を入力して下さい:"}, "smoke\r"},
+        {{"confirm", 14, 23, 1, "[ 'Q' で中断, 'S' で初めから, Enter でゲーム開始 ]"}, "\r"},
+        {{"story", 10, 5, 1, "冥王ゴルザスが虚空より舞い戻った！"}, " "},
+    };
+    for (const auto& step : steps) {
+        wait_for_text(main, look, step.shown, shot, work);
+        press_keys(step.keys);
+    }
+
+    // What follows birth is not built yet: the program says so and ends.
+    Window box = wait_for_window(reinterpret_cast<const char*>(u8"警告！"), 30);
+    pause_ms(300);
+    save_png(capture(box), picture_name(shot, "after"));
+    focus(box);
+    tap(XK_Escape);
+    int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 after birth: " + read_file(work / "stderr.txt"));
+    std::printf("qv_play_smoke: a character made through every birth screen, pictures %s; ok\n",
+                picture_name(shot, "*").c_str());
+}
+
 // Another face, its own cell and bold, drawn by runs rather than cell by cell.
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
@@ -391,8 +500,10 @@ const char font_settings[] =
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "start" || mode == "font" || mode == "big") && argc == 6) || (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr, "usage: qv_play_smoke start|font|big PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth") && argc == 6) ||
+          (mode == "nolib" && argc == 5))) {
+        std::fprintf(stderr,
+                     "usage: qv_play_smoke start|font|big|birth PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -404,6 +515,8 @@ int main(int argc, char** argv) {
     if (mode == "start" || mode == "font")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
                   mode == "font" ? font_settings : "");
+    else if (mode == "birth")
+        run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
