@@ -666,3 +666,36 @@ TEST_F(ProjectionTest, DisintegrationMeltsTheWallsItsBallReaches) {
     EXPECT_EQ(cave_rows[3][4].cell_feature, feature_floor);
     EXPECT_EQ(cave_rows[1][4].cell_feature, feature_permanent) << "permanent walls stay";
 }
+
+TEST_F(ProjectionTest, MonstersStruckByMonstersAndByThePlayer) {
+    ASSERT_TRUE(draw_fixture_level({
+        "%%%%%%%%%%",
+        "%@.a.b.m.%",
+        "%........%",
+        "%%%%%%%%%%",
+    }));
+    watch_whole_level();
+    const int unique = add_effect_race("魔王", 30, {"UNIQUE"});
+    const int caster = place_monster('m', plain);
+    const int boss = place_monster('b', unique, 10);
+    const int victim = place_monster('a', plain, 10);
+    // A monster's projection leaves a unique at 0 hit points at worst.
+    cast_projection(caster, 0, 1, 5, 50, gf_missile, monster_bolt | hidden);
+    EXPECT_EQ(monster_list[boss].race, unique);
+    EXPECT_EQ(monster_list[boss].hit_points, 0);
+    // Others die of it, told when the caster is seen.
+    remove_monster_by_index(boss);
+    clear_message_log();
+    cast_projection(caster, 0, 1, 3, 50, gf_missile, monster_bolt | hidden);
+    EXPECT_EQ(monster_list[victim].race, 0);
+    EXPECT_TRUE(said("小鬼は死んだ。"));
+    // Sleep does no harm; a type with no effect on monsters leaves them be.
+    const int sleeper = place_monster('a', plain, 10);
+    EXPECT_TRUE(cast_projection(0, 0, 1, 3, 50, effect_type_named("GF_OLD_SLEEP"), player_bolt | hidden));
+    EXPECT_EQ(hp_lost(sleeper), 0);
+    EXPECT_FALSE(cast_projection(0, 0, 1, 3, 50, effect_type_named("GF_MAKE_TRAP"), player_bolt | hidden));
+    EXPECT_EQ(monsters_hit_count, 0);
+    // The player's bolt kills through the kill's own path.
+    cast_projection(0, 0, 1, 3, 50, gf_missile, player_bolt | hidden);
+    EXPECT_EQ(monster_list[sleeper].race, 0);
+}
