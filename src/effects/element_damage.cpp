@@ -222,7 +222,10 @@ bool reshape_monster_at(int row, int col) {
     const bool pet = (monster->status & status_pet) != 0;
     remove_monster_at_grid(row, col);
     if (put_monster_at(row, col, new_race, false, friendly, pet)) return true;
-    // The old race stood here a moment ago; it takes its grid back.
+    // The old race stood here a moment ago; it takes its grid back, whatever
+    // the terrain has become.
+    skip_terrain_suitability = 1;
     put_monster_at(row, col, old_race, false, friendly, pet);
+    skip_terrain_suitability = 0;
     return false;
 }

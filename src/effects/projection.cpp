@@ -190,9 +190,11 @@ bool cast_projection(int caster, int radius, int ty, int tx, int damage, int typ
         flags &= ~projection_at_target;
         jumped = true;
     } else if (caster > 0) {
-        if (!monster_list || caster >= monster_list_capacity) return false;
-        sy = monster_list[caster].row;
-        sx = monster_list[caster].column;
+        // A caster no longer on the level casts nothing.
+        const monster_record* source = live_monster(caster);
+        if (!source) return false;
+        sy = source->row;
+        sx = source->column;
     } else {
         sy = player_row;
         sx = player_col;

@@ -297,3 +297,22 @@ TEST_F(ElementTest, MonstersReshapeIntoRacesNearTheirLevel) {
     EXPECT_EQ(now->sleep, 0);
     EXPECT_FALSE(reshape_monster_at(1, 2)) << "nobody there";
 }
+
+TEST_F(ElementTest, AMonsterThatCannotChangeStaysWhereItStood) {
+    // A fish left on dry ground: a new water race cannot stand there, so
+    // the fish takes its grid back.
+    const int fish = add_effect_race("鯉", 10, {"AQUATIC"});
+    add_effect_race("鰻", 10, {"AQUATIC"});
+    current_depth = 10;
+    const fixture_position at{1, 3};
+    cave_rows[at.row][at.col].cell_feature = feature_deep_water;
+    place_monster(at, fish);
+    cave_rows[at.row][at.col].cell_feature = feature_floor;
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_FALSE(reshape_monster_at(at.row, at.col));
+        const monster_record* now = monster_at_grid(at.row, at.col);
+        ASSERT_NE(now, nullptr) << i;
+        EXPECT_EQ(now->race, fish);
+    }
+    EXPECT_EQ(skip_terrain_suitability, 0);
+}

@@ -666,3 +666,25 @@ TEST_F(ProjectionTest, DisintegrationMeltsTheWallsItsBallReaches) {
     EXPECT_EQ(cave_rows[3][4].cell_feature, feature_floor);
     EXPECT_EQ(cave_rows[1][4].cell_feature, feature_permanent) << "permanent walls stay";
 }
+
+TEST_F(ProjectionTest, MonstersStruckByMonstersAndByThePlayer) {
+    ASSERT_TRUE(draw_fixture_level({
+        "%%%%%%%%%%",
+        "%@.a.b.m.%",
+        "%........%",
+        "%%%%%%%%%%",
+    }));
+    const int caster = place_monster('m', plain);
+    const int near = place_monster('b', plain, 100);
+    const int far = place_monster('a', plain, 10);
+    // A monster's ball: the one at its centre takes it whole, the one at
+    // ring 2 a third, and the caster itself nothing.
+    cast_projection(caster, 2, 1, 5, 60, gf_missile, monster_ball | hidden);
+    EXPECT_EQ(hp_lost(near), 60);
+    EXPECT_EQ(monster_list[far].race, 0) << "20 of its 10 hit points";
+    EXPECT_EQ(hp_lost(caster), 0);
+    EXPECT_EQ(monsters_hit_count, 2);
+    // The player's bolt kills through the kill's own path.
+    cast_projection(0, 0, 1, 5, 100, gf_missile, player_bolt | hidden);
+    EXPECT_EQ(monster_list[near].race, 0);
+}
