@@ -2,18 +2,17 @@
 #pragma once
 #include <cstdint>
 
-// Hurts the monster on the grid for a projection of the caster (0 the
-// player, else a monster index) at distance r from its centre: the damage
-// falls to (damage + r) / (r + 1). The player's harm goes through
-// damage_monster, with its messages, experience and death, then the pain,
-// an ally provoked and a fright told; a monster's is taken from the hit
-// points, waking the monster, never killing a unique or a quest monster, and
-// below 0 the monster dies with its death told when near. The caster itself
-// and a monster already below 0 are spared; an invulnerable one takes harm
-// one time in 13. Each monster affected counts in monsters_hit_count. So
-// far every type that harms deals plain damage, those that only change or
-// frighten deal none, and those with no effect on monsters (or one that is
-// no damage, as a leap's melee strike) leave them alone: resistances and
-// side effects wait for the rules of each type. True when the player saw
-// the monster struck.
+// Applies the effect type of the caster (0 the player, else a monster index)
+// at distance r from its centre to the monster on the grid: the damage falls
+// to (damage + r) / (r + 1); the race's immunities and resistances cut it,
+// with a note and the lore of the flag when the monster is seen; the type's
+// side effects follow (a polymorph, a teleport, stun or confusion, whichever
+// comes first, then fear and sleep), and taming, healing, hasting, slowing
+// and cloning. The player's harm goes through damage_monster with its kill,
+// experience and fright; a monster's comes off the hit points, leaving a
+// unique or quest monster alive. The caster itself, a monster already below
+// 0, a race the type passes by and the types that act otherwise (the jump
+// and reach attacks, the obliteration, the softening of stone) give false
+// and are not counted in monsters_hit_count. True when the player noticed
+// anything: a resisted effect is not noticed.
 bool projection_hit_monster(int caster, int r, int row, int col, int damage, int type, uint32_t flags);

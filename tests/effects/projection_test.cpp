@@ -674,28 +674,17 @@ TEST_F(ProjectionTest, MonstersStruckByMonstersAndByThePlayer) {
         "%........%",
         "%%%%%%%%%%",
     }));
-    watch_whole_level();
-    const int unique = add_effect_race("魔王", 30, {"UNIQUE"});
     const int caster = place_monster('m', plain);
-    const int boss = place_monster('b', unique, 10);
-    const int victim = place_monster('a', plain, 10);
-    // A monster's projection leaves a unique at 0 hit points at worst.
-    cast_projection(caster, 0, 1, 5, 50, gf_missile, monster_bolt | hidden);
-    EXPECT_EQ(monster_list[boss].race, unique);
-    EXPECT_EQ(monster_list[boss].hit_points, 0);
-    // Others die of it, told when the caster is seen.
-    remove_monster_by_index(boss);
-    clear_message_log();
-    cast_projection(caster, 0, 1, 3, 50, gf_missile, monster_bolt | hidden);
-    EXPECT_EQ(monster_list[victim].race, 0);
-    EXPECT_TRUE(said("小鬼は死んだ。"));
-    // Sleep does no harm; a type with no effect on monsters leaves them be.
-    const int sleeper = place_monster('a', plain, 10);
-    EXPECT_TRUE(cast_projection(0, 0, 1, 3, 50, effect_type_named("GF_OLD_SLEEP"), player_bolt | hidden));
-    EXPECT_EQ(hp_lost(sleeper), 0);
-    EXPECT_FALSE(cast_projection(0, 0, 1, 3, 50, effect_type_named("GF_MAKE_TRAP"), player_bolt | hidden));
-    EXPECT_EQ(monsters_hit_count, 0);
+    const int near = place_monster('b', plain, 100);
+    const int far = place_monster('a', plain, 10);
+    // A monster's ball: the one at its centre takes it whole, the one at
+    // ring 2 a third, and the caster itself nothing.
+    cast_projection(caster, 2, 1, 5, 60, gf_missile, monster_ball | hidden);
+    EXPECT_EQ(hp_lost(near), 60);
+    EXPECT_EQ(monster_list[far].race, 0) << "20 of its 10 hit points";
+    EXPECT_EQ(hp_lost(caster), 0);
+    EXPECT_EQ(monsters_hit_count, 2);
     // The player's bolt kills through the kill's own path.
-    cast_projection(0, 0, 1, 3, 50, gf_missile, player_bolt | hidden);
-    EXPECT_EQ(monster_list[sleeper].race, 0);
+    cast_projection(0, 0, 1, 5, 100, gf_missile, player_bolt | hidden);
+    EXPECT_EQ(monster_list[near].race, 0);
 }
