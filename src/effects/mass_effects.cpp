@@ -234,8 +234,6 @@ void request_reshape_work(uint32_t distances_or_monsters) {
 
 }  // namespace
 
-bool hit_all_visible_monsters(int, int) { return false; }
-
 void rouse_monsters(int source) {
     bool woke = false, hastened = false;
     for (int i = monster_high_water - 1; i >= 1; --i) {

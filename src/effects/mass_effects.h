@@ -4,9 +4,6 @@
 // quest; destruction and earthquakes also on the surface.
 #pragma once
 
-// Casts the effect on every monster the player can see; whether anything
-// was noticed. Only the entry point so far: it does nothing yet.
-bool hit_all_visible_monsters(int type, int damage);
 // Wakes the sleepers closer than 40 grids and hastens those in view to
 // their race's speed + 10; the causing monster (0 the player) is left out.
 void rouse_monsters(int source);

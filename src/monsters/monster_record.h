@@ -29,6 +29,7 @@ struct monster_record {
 
 // Transient state bits. 0x02 is the working mark of the spells' area code.
 constexpr uint8_t state_in_view = 0x01;
+constexpr uint8_t state_area_mark = 0x02;
 constexpr uint8_t state_born_this_pass = 0x10; // the runner skips it once
 constexpr uint8_t state_hold_spells = 0x20;    // no spell before the player's next action
 // Set together by detection; while any of 0x20, 0x40 and 0x80 is set
