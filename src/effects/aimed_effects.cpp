@@ -4,7 +4,6 @@
 #include "effects/projection.h"
 #include "foundation/random.h"
 #include "game/targeting.h"
-#include "monsters/monster_record.h"
 #include "player/player_record.h"
 #include "world/grid_directions.h"
 #include "world/level_state.h"
@@ -26,6 +25,14 @@ void grid_in_direction(int direction, int steps, int* row, int* col) {
     *col += steps * direction_dx[direction];
 }
 
+// The target's grid when it is usable; false, leaving them, when not.
+bool aim_at_target(int* row, int* col) {
+    if (!target_is_valid()) return false;
+    *row = target_row;
+    *col = target_column;
+    return true;
+}
+
 // The aim point of a bolt or beam; whether it is the target.
 bool bolt_aim(int direction, int* row, int* col) {
     if (direction == 5 && aim_at_target(row, col)) return true;
@@ -45,20 +52,6 @@ bool around_player(int type, int damage, uint32_t flags) {
 }
 
 }  // namespace
-
-bool aim_at_target(int* row, int* col) {
-    if (target_index > 0) {
-        if (!monster_is_targetable(target_index)) return false;
-        const monster_record& monster = monster_list[target_index];
-        target_row = monster.row;
-        target_column = monster.column;
-    } else if (target_index == 0) {
-        return false;
-    }
-    *row = target_row;
-    *col = target_column;
-    return true;
-}
 
 bool cast_ball_at(int type, int direction, int damage, int radius, uint32_t flags) {
     int row, col;

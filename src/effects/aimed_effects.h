@@ -5,11 +5,6 @@
 #pragma once
 #include <cstdint>
 
-// The current target's grid into (*row, *col) when it is usable: a chosen
-// location always, a monster while it is targetable (the target grid then
-// refreshed from it). False, leaving them, for no usable target.
-bool aim_at_target(int* row, int* col);
-
 // A ball of the radius 99 steps away in the direction, or at the target
 // (which it reaches past any monster in the way).
 bool cast_ball_at(int type, int direction, int damage, int radius, uint32_t flags);

@@ -25,7 +25,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/timed_states.h"
-// E2PENDING #include "screens/redraw_command.h"
+#include "screens/redraw_command.h"
 #include "screens/options.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
@@ -365,7 +365,7 @@ bool probe_monsters_in_view() {
             write_race_lore(monster->race, false);
             write_race_lore_title(monster->race);
             wait_key();
-            // E2PENDING redraw_all_terms();
+            redraw_all_terms();
             cheat_know = cheat_was;
         }
     }

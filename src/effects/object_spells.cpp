@@ -4,7 +4,6 @@
 
 #include "autopick/pickup_rules.h"
 #include "data/info_records.h"
-#include "effects/aimed_effects.h"
 #include "effects/effect_types.h"
 #include "effects/projection.h"
 #include "foundation/format.h"
@@ -15,6 +14,7 @@
 #include "foundation/sound_requests.h"
 #include "foundation/string_table.h"
 #include "game/game_state.h"
+#include "game/targeting.h"
 #include "objects/floor_pile.h"
 #include "objects/info_entries.h"
 #include "objects/item_prompt.h"
@@ -150,7 +150,9 @@ bool place_rune(uint8_t rune) {
 // The grid a fetch takes from: the target's, or the first pile along the
 // direction; false (with the reason told for a target) when none.
 bool fetch_source(int direction, int* row, int* col) {
-    if (direction == 5 && aim_at_target(row, col)) {
+    if (direction == 5 && target_is_valid()) {
+        *row = target_row;
+        *col = target_column;
         const grid_cell& grid = cave_rows[*row][*col];
         const char* refusal = grid_distance(player_row, player_col, *row, *col) > fetch_reach
                                   ? "そんなに遠くにある物は取れません！"

@@ -11,7 +11,7 @@
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
-// E2PENDING #include "game/melee.h"
+#include "game/melee.h"
 #include "monsters/monster_damage.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_list.h"
@@ -805,7 +805,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
     case gf_reach_attack:
         if (type != gf_reach_attack && (row != player_row || col != player_col))
             show_message("素早く相手の懐に入り込んだ！");
-        // E2PENDING attack_monster_in_melee(row, col);
+        attack_monster_in_melee(row, col);
         return outcome::skipped;
     case effect_type_named("GF_GENOCIDE"):
         if (on_fixed_quest_level()) show_message_fmt("%^sには効果がなかった。", h.name);

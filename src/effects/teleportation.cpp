@@ -8,8 +8,8 @@
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
-// E2PENDING #include "game/looking.h"
-// E2PENDING #include "game/world_tick.h"
+#include "game/looking.h"
+#include "game/world_tick.h"
 #include "monsters/monster_record.h"
 #include "monsters/monster_visibility.h"
 #include "monsters/race_flags.h"
@@ -17,7 +17,7 @@
 #include "objects/object_names.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
-// E2PENDING #include "persist/character_save.h"
+#include "persist/character_save.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/options.h"
@@ -149,9 +149,7 @@ void bring_teleporters_along(int old_row, int old_col) {
 
 // Nothing changes level where the rules or the generator's depths forbid.
 void change_depth(int step) {
-    if (autosave_l) {
-        // E2PENDING save_game_command(true);
-    }
+    if (autosave_l) save_game_command(true);
     current_depth = static_cast<int16_t>(std::clamp(current_depth + step, 0, deepest_dungeon_level));
 }
 
@@ -265,7 +263,7 @@ void move_player_one_level() {
     } else if (level_has_quest || current_depth >= deepest_dungeon_level) {
         show_message(rises);
         change_depth(-1);
-        // E2PENDING fail_level_quest_on_leave();
+        fail_level_quest_on_leave();
         player.current_quest_index = 0;
     } else if (below(100) < 50) {
         show_message(rises);
@@ -275,7 +273,7 @@ void move_player_one_level() {
         change_depth(+1);
     }
     player.leaving = 1;
-    play_sound(sound_teleport_level);
+    play_sound(sound_tplevel);
 }
 
 bool toggle_recall(int delay) {
@@ -363,7 +361,7 @@ void apply_nexus_to_player(const monster_record* caster) {
 
 bool short_chosen_teleport() {
     int row = player_row, col = player_col;
-    // E2PENDING if (!choose_map_location(&col, &row)) return false;
+    if (!choose_map_location(&col, &row)) return false;
     const int level = player.level;
     if (ironman_velnokar) player.energy = static_cast<int16_t>(player.energy + random_normal(100, 25) * (level - 60) / -100);
     else player.energy = static_cast<int16_t>(player.energy + 60 - level);

@@ -1,10 +1,33 @@
 #include "game/object_pickup.h"
 
+#include "data/quests.h"
 #include "foundation/message.h"
+#include "foundation/sound_requests.h"
 #include "objects/object_list.h"
 #include "objects/object_names.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
+#include "player/player_record.h"
+
+namespace {
+
+constexpr int16_t quest_type_find_artifact = 3;
+
+void complete_artifact_quests(int artifact) {
+    if (!artifact || !quest_list) return;
+    for (int q = 0; q < quest_count; ++q) {
+        quest_record& quest = quest_list[q];
+        if (quest.status != quest_status_taken || quest.type != quest_type_find_artifact || quest.artifact != artifact)
+            continue;
+        quest.status = quest_status_completed;
+        quest.completion_level = static_cast<uint8_t>(player.level);
+        show_message("クエストを達成した！");
+        play_sound(sound_level);
+        show_message(nullptr);
+    }
+}
+
+} // namespace
 
 void pick_up_object(int index) {
     if (!object_list || index <= 0 || index >= object_list_end || object_list[index].kind == 0) return;
@@ -21,5 +44,6 @@ void pick_up_object(int index) {
         show_message_fmt("%s拾って、%s(%c)を持っている。", picked, name, slot_letter(slot));
     else
         show_message_fmt("%s(%c)を拾った。", name, slot_letter(slot));
+    complete_artifact_quests(object.name1);
     remove_object_by_index(index);
 }

@@ -52,6 +52,16 @@ constexpr bool race_has(const race_info& race, race_flag flag) {
     return (race_flag_word(race, flag.word) & flag.mask) != 0;
 }
 
+// Gives the race the flag or takes it away (the quest code marks its
+// targets QUESTOR for a stay).
+constexpr void set_race_flag(race_info& race, race_flag flag, bool on) {
+    uint32_t* words[] = {&race.flags1, &race.flags2, &race.flags3, &race.flags4, &race.flags5,
+                         &race.flags6, &race.flags7, &race.flags8, &race.flags9};
+    if (flag.word < 1 || flag.word > 9) return;
+    if (on) *words[flag.word - 1] |= flag.mask;
+    else *words[flag.word - 1] &= ~flag.mask;
+}
+
 // The player learns that the race has the flag: the lore keeps words 1..6.
 constexpr void learn_race_flag(race_info& race, race_flag flag) {
     if (flag.word >= 1 && flag.word <= 6) race.known_flags[flag.word - 1] |= flag.mask;

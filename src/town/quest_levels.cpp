@@ -1,6 +1,9 @@
 #include "town/quest_levels.h"
 
+#include "data/info_records.h"
+#include "data/maxima.h"
 #include "data/quests.h"
+#include "foundation/message.h"
 #include "player/player_record.h"
 
 int level_quest_index(int level) {
@@ -30,4 +33,19 @@ bool on_fixed_quest_level() {
     // An index the quest list does not hold is no random quest either.
     if (!quest_list || q < 0 || q >= quest_count) return true;
     return quest_list[q].type != quest_type_random;
+}
+
+void close_finished_random_quests() {
+    if (!quest_list) return;
+    for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {
+        quest_record& q = quest_list[i];
+        if (q.type == quest_type_random && q.status == quest_status_completed) q.status = quest_status_finished;
+    }
+}
+
+void announce_level_quest(int q) {
+    if (q <= 0 || !quest_list || q >= quest_count) return;
+    const quest_record& quest = quest_list[q];
+    if (quest.race > 0 && quest.race < race_info_count && race_info_array)
+        show_message_fmt("この階には%sが待ち受けている。", info_string(race_info_names, race_info_array[quest.race].name));
 }

@@ -16,3 +16,9 @@ int level_random_quest_index(int level);
 // The player is on the level of a current quest that is not a random one:
 // destruction, earthquakes, obliteration and level changes respect it.
 bool on_fixed_quest_level();
+
+// On entering a level: random quests whose target was killed are closed, so
+// that none of them is found for a level again.
+void close_finished_random_quests();
+// Tells the player that the level holds the random quest q (0: nothing).
+void announce_level_quest(int q);
