@@ -63,7 +63,9 @@ void fill_room_from(int row, int col, bool only_room) {
 }
 
 // Calls visit(y, x) for each neighbour within the level of each listed grid,
-// then empties the list.
+// then empties the list. A listed grid with no listed neighbour would keep
+// its mark, which the view's own rebuilds rely on being clear: every
+// listed grid is unmarked at the end.
 template <class Visit>
 void pass_over_listed_border(Visit visit) {
     for (int i = 0; i < temp_count; ++i) {
@@ -72,6 +74,7 @@ void pass_over_listed_border(Visit visit) {
             if (grid_in_level(y, x)) visit(y, x);
         }
     }
+    for (int i = 0; i < temp_count; ++i) cave_rows[temp_rows[i]][temp_cols[i]].cell_info &= ~grid_marked;
     temp_count = 0;
 }
 
