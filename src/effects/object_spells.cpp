@@ -396,6 +396,8 @@ bool item_to_gold() {
     object_record* object = choose(&reference, nullptr, "どのアイテムを金に変えますか？",
                                    "金に変えられる物がありません。", from_pack_and_floor);
     if (!object) return false;
+    // The quantity prompt takes the typed count, so it is read first.
+    const bool count_typed = command_count_typed != 0;
     int quantity = 1;
     if (object->number > 1) {
         quantity = prompt_quantity(nullptr, object->number);
@@ -407,7 +409,7 @@ bool item_to_gold() {
     describe_object(name, object, 0);
     object->number = number;
 
-    if (!command_count_typed && !(auto_destroy && known_value_of_object(object) < 1)) {
+    if (!count_typed && !(auto_destroy && known_value_of_object(object) < 1)) {
         char question[object_name_size + 40];
         format_into(question, sizeof question, "本当に%sを金に変えますか？", name);
         if (!ask_yes_no(question)) return false;
