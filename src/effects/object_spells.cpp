@@ -22,6 +22,7 @@
 #include "objects/object_classes.h"
 #include "objects/object_description.h"
 #include "objects/object_flags.h"
+#include "objects/object_kinds.h"
 #include "objects/object_list.h"
 #include "objects/object_names.h"
 #include "objects/object_record.h"
@@ -85,6 +86,15 @@ object_record* choose(int* reference, bool (*tester)(const object_record*), cons
     item_tester_hook = tester;
     if (!choose_object_prompt(reference, prompt, error, mode)) return nullptr;
     return referenced(*reference);
+}
+
+// As choose, with the object's name without its count into name.
+object_record* choose_named(int* reference, bool (*tester)(const object_record*), const char* prompt,
+                            const char* error, char* name) {
+    object_record* object = choose(reference, tester, prompt, error,
+                                   choose_from_equipment | choose_from_pack | choose_from_floor);
+    if (object) describe_object(name, object, describe_name_only | describe_no_quantity);
+    return object;
 }
 
 constexpr int from_pack_and_floor = choose_from_pack | choose_from_floor;
@@ -453,11 +463,10 @@ bool enchant_item_bonus(object_record* object, int count, int which) {
 
 bool enchant_prompt(int to_hit_count, int to_dam_count, int armour_count) {
     int reference;
-    object_record* object = choose(&reference, armour_count ? is_armour : is_missile_or_weapon,
-                                   "どのアイテムを強化しますか? ", "強化できるアイテムがない。", from_anywhere);
-    if (!object) return false;
     char name[object_name_size];
-    describe_object(name, object, describe_name_only | describe_no_quantity);
+    object_record* object = choose_named(&reference, armour_count ? is_armour : is_missile_or_weapon,
+                                         "どのアイテムを強化しますか? ", "強化できるアイテムがない。", name);
+    if (!object) return false;
     show_message_fmt("%s は明るく輝いた！", name);
     bool rose = enchant_item_bonus(object, to_hit_count, enchant_bit_to_hit);
     rose = enchant_item_bonus(object, to_dam_count, enchant_bit_to_dam) || rose;
@@ -468,11 +477,10 @@ bool enchant_prompt(int to_hit_count, int to_dam_count, int armour_count) {
 
 bool rustproof_prompt() {
     int reference;
-    object_record* object = choose(&reference, is_weapon_or_armour, "どのアイテムを腐食防止しますか? ",
-                                   "腐食防止できるアイテムがない。", from_anywhere);
-    if (!object) return false;
     char name[object_name_size];
-    describe_object(name, object, describe_name_only | describe_no_quantity);
+    object_record* object = choose_named(&reference, is_weapon_or_armour,
+                                         "どのアイテムを腐食防止しますか? ", "腐食防止できるアイテムがない。", name);
+    if (!object) return false;
     show_message_fmt("%s は明るく輝いた！", name);
     object->extra_flags[2] |= ignore_elements;
     return true;
@@ -480,11 +488,10 @@ bool rustproof_prompt() {
 
 bool name_as_artifact_prompt() {
     int reference;
-    object_record* object = choose(&reference, is_weapon_or_armour, "どのアイテムを強化しますか? ",
-                                   "強化できるアイテムがない。", from_anywhere);
-    if (!object) return false;
     char name[object_name_size];
-    describe_object(name, object, describe_name_only | describe_no_quantity);
+    object_record* object = choose_named(&reference, is_weapon_or_armour,
+                                         "どのアイテムを強化しますか? ", "強化できるアイテムがない。", name);
+    if (!object) return false;
     show_message_fmt("%s は眩い光を発した！", name);
     if (object_is_artifact(object)) {
         show_message_fmt("%sは既に伝説のアイテムです！", name);
@@ -511,24 +518,18 @@ bool make_item_mundane() {
     show_message("まばゆい閃光が走った！");
     const kind_info* kind = kind_entry(object->kind);
     if (!kind) return true;
-    object->pval = kind->pval;
-    object->wgt = kind->weight;
-    object->to_h = kind->to_h;
-    object->to_d = kind->to_d;
-    object->to_a = kind->to_a;
-    object->ac = kind->ac;
-    object->dice = kind->dice;
-    object->sides = kind->sides;
-    object->discount = 0;
-    object->name1 = object->name2 = 0;
-    object->xtra1 = object->xtra2 = 0;
-    object->ident = 0;
-    object->inscription = object->random_name = object->ego_name = 0;
-    object->feeling = feeling_none;
-    object->extra_flags[0] = object->extra_flags[1] = object->extra_flags[2] = 0;
+    // Where it lies, how many, and the timers of its charge and fuel stay.
+    const object_record kept = *object;
+    init_object_from_kind(object, kept.kind);
+    object->row = kept.row;
+    object->column = kept.column;
+    object->number = kept.number;
+    object->next_object = kept.next_object;
+    object->holder = kept.holder;
+    object->marks = kept.marks;
+    object->timeout = kept.timeout;
+    object->xtra3 = kept.xtra3;
     if (object->tval == tval_rod) object->timeout = object->pval = object->number * kind->pval;
-    if (kind->cost < 1) object->ident = ident_broken;
-    if (kind_has_flag(*kind, object_flag_named("CURSED"))) object->ident |= ident_cursed;
     player.update_flags |= update_bonuses | update_hit_points | update_mana;
     return true;
 }
@@ -585,11 +586,10 @@ void recharge_backfire(int reference) {
 
 bool bless_chosen_weapon() {
     int reference;
-    object_record* object = choose(&reference, is_blessable_weapon, "どのアイテムを祝福しますか？",
-                                   "祝福できる武器がありません。", from_anywhere);
-    if (!object) return false;
     char name[object_name_size];
-    describe_object(name, object, describe_name_only | describe_no_quantity);
+    object_record* object = choose_named(&reference, is_blessable_weapon,
+                                         "どのアイテムを祝福しますか？", "祝福できる武器がありません。", name);
+    if (!object) return false;
     if (object->ident & ident_cursed) {
         if (full_flags_have(object, perma_curse) || (full_flags_have(object, heavy_curse) && draw(100) + 1 < 33)) {
             show_message_fmt("%sを覆う黒いオーラは祝福を跳ね返した！", name);
