@@ -264,7 +264,8 @@ void psi_drain(monster_hit& h) {
             show_message("あなたは効力を跳ね返した！");
         } else {
             show_message("超能力パワーを吸いとられた！");
-            player.mana = static_cast<int16_t>(std::max<int>(0, player.mana - roll_dice_wide(5, h.d) / 2));
+            const int drained = static_cast<int>(roll_dice_wide(5, h.d) / 2);
+            player.mana = static_cast<int16_t>(std::max(0, player.mana - drained));
             player.redraw_flags |= redraw_mana;
             player.window_flags |= window_spell_list;
             char cause[monster_name_size];
