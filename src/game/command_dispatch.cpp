@@ -248,6 +248,13 @@ bool run_handler(int code) {
 
 } // namespace
 
+void apply_count_rule() {
+    if (!command_count_typed) return;
+    command_repeat = static_cast<int16_t>(command_count_typed - 1);
+    command_count_typed = 0;
+    player.redraw_flags |= redraw_state;
+}
+
 void dispatch_command() {
     const uint16_t remembered = player.messages_since_command;
     player.messages_since_command = 0;

@@ -5,6 +5,7 @@
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "game/chests.h"
+#include "game/command_dispatch.h"
 #include "game/game_state.h"
 #include "game/melee.h"
 #include "game/player_action.h"
@@ -32,26 +33,12 @@
 
 namespace {
 
-constexpr int16_t normal_action = 100;
 constexpr uint32_t door_view_updates = update_view | update_light | update_monster_light | update_monsters;
 
 bool is_closed_door(uint8_t f) { return f >= feature_closed_door && f <= feature_jammed_door_last; }
 bool is_locked_door(uint8_t f) { return f >= feature_locked_door_first && f <= feature_locked_door_last; }
 bool is_jammed_door(uint8_t f) { return f >= feature_jammed_door_first && f <= feature_jammed_door_last; }
 bool is_open_door(uint8_t f) { return f == feature_open_door; }
-
-bool in_level(int row, int column) {
-    return row >= 0 && column >= 0 && row < level_height && column < level_width && row < cave_row_count &&
-           column < cave_column_count;
-}
-
-// A typed count repeats the command count - 1 more times.
-void apply_count_rule() {
-    if (!command_count_typed) return;
-    command_repeat = static_cast<int16_t>(command_count_typed - 1);
-    command_count_typed = 0;
-    player.redraw_flags |= redraw_state;
-}
 
 void change_door(int row, int column, uint8_t feature, int sound) {
     cave_rows[row][column].cell_feature = feature;
@@ -141,7 +128,7 @@ int count_adjacent_features(int* row, int* column, bool (*test)(uint8_t feature)
     for (int i = 0; i < (include_own_grid ? 9 : 8); ++i) {
         const int y = player_row + neighbour_dy[i];
         const int x = player_col + neighbour_dx[i];
-        if (!in_level(y, x)) continue;
+        if (!grid_in_level(y, x)) continue;
         const grid_cell& grid = cave_rows[y][x];
         if (!(grid.cell_info & grid_memorised) || !test(grid.cell_feature)) continue;
         ++count;
@@ -156,7 +143,7 @@ int count_adjacent_chests(int* row, int* column, bool trapped_only) {
     for (int i = 0; i < 9; ++i) {
         const int y = player_row + neighbour_dy[i];
         const int x = player_col + neighbour_dx[i];
-        if (!in_level(y, x)) continue;
+        if (!grid_in_level(y, x)) continue;
         const int index = first_full_chest(y, x);
         if (!index) continue;
         const object_record& chest = object_list[index];
@@ -175,7 +162,7 @@ bool open_door_at(int row, int column, int) {
 }
 
 bool walk_into_door(int row, int column) {
-    if (!in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature)) return false;
+    if (!grid_in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature)) return false;
     try_door(row, column, true);
     return true;
 }
@@ -235,7 +222,7 @@ void open_command() {
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
     bool may_repeat = false;
-    if (in_level(row, column)) {
+    if (grid_in_level(row, column)) {
         const int chest = first_full_chest(row, column);
         if (!is_closed_door(cave_rows[row][column].cell_feature) && !chest) {
             show_message("そこには開けるものが見当たらない。");
@@ -258,7 +245,7 @@ void close_command() {
     if (ask_repeat_direction(&direction, false)) {
         const int row = player_row + direction_dy[direction];
         const int column = player_col + direction_dx[direction];
-        const uint8_t f = in_level(row, column) ? cave_rows[row][column].cell_feature : 0;
+        const uint8_t f = grid_in_level(row, column) ? cave_rows[row][column].cell_feature : 0;
         if (f != feature_open_door && f != feature_broken_door)
             show_message("そこには閉じるものが見当たらない。");
         else if (!attack_monster_in_the_way(row, column))
@@ -274,7 +261,7 @@ void bash_command() {
     if (ask_repeat_direction(&direction, false)) {
         const int row = player_row + direction_dy[direction];
         const int column = player_col + direction_dx[direction];
-        if (!in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature))
+        if (!grid_in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature))
             show_message("そこには体当たりするものが見当たらない。");
         else if (!attack_monster_in_the_way(row, column))
             may_repeat = bash_door_at(row, column, direction);
@@ -287,7 +274,7 @@ void spike_command() {
     if (!ask_repeat_direction(&direction, false)) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
-    if (!in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature)) {
+    if (!grid_in_level(row, column) || !is_closed_door(cave_rows[row][column].cell_feature)) {
         show_message("そこにはくさびを打てるものが見当たらない。");
         return;
     }

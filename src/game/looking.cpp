@@ -181,9 +181,9 @@ void restore_panel(int top, int left) {
     request_map_refresh();
 }
 
-// Steps 1-5 of the free cursor's movement; false when the key gives no
-// direction.
-bool move_free_cursor(int key, int* row, int* column, int mode, bool bell) {
+// The free cursor's move for a direction key; an upper-case key jumps half
+// a screen unless one_step. False when the key gives no direction.
+bool move_free_cursor(int key, int* row, int* column, int mode, bool bell, bool one_step = false) {
     const int d = keymap_action_digit(static_cast<uint8_t>(key));
     if (d == 0) {
         if (bell) error_bell();
@@ -194,7 +194,7 @@ bool move_free_cursor(int key, int* row, int* column, int mode, bool bell) {
     const int map_rows = panel_row_count();
     const int map_cols = panel_column_count();
     int y = *row, x = *column;
-    if (key >= 'A' && key <= 'Z') {
+    if (key >= 'A' && key <= 'Z' && !one_step) {
         x += dx * map_cols / 2;
         y += dy * map_rows / 2;
     } else {
@@ -613,7 +613,7 @@ bool choose_target_interactive(int mode) {
                     restore_panel(top, left);
                     collect_interesting_grids(mode);
                     list_mode = false;
-                    move_free_cursor(key, &y, &x, mode, false);
+                    move_free_cursor(key, &y, &x, mode, false, true);
                     break;
                 }
                 if (j >= 0) {

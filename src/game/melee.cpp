@@ -22,6 +22,7 @@
 #include "objects/object_record.h"
 #include "objects/pack.h"
 #include "player/hit_points.h"
+#include "player/mutations.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/options.h"
@@ -32,12 +33,10 @@
 
 namespace {
 
-constexpr uint8_t black_blade_ego = 84;
 constexpr int vorpal_chance = 6;
 constexpr int drain_pool_per_attack = 100;
 constexpr int high_level_warrior = 40;
 constexpr int class_warrior = 0;
-constexpr uint32_t mutation_berserk_fits = 0x1;
 constexpr uint8_t monster_counter_max = 255;
 
 constexpr object_flag flag_chaotic = object_flag_named("CHAOTIC");
@@ -150,8 +149,8 @@ bool has_flag(uint32_t word, object_flag flag) { return flag.word == 0 && (word 
 // A pet or friendly monster the player means to hit: true to go on.
 bool attack_on_ally_goes_on(const monster_record& monster, const char* name) {
     if (!(monster.status & (status_pet | status_friendly))) return true;
-    const bool rage = (player.mutations & mutation_berserk_fits) && player.timed_berserk;
-    if (player.stun_amount || player.timed_confused || player.timed_image || rage || !monster.visible) return true;
+    if (player.stun_amount || player.timed_confused || player.timed_image || in_berserk_rage() || !monster.visible)
+        return true;
     if (black_blade_wielded()) {
         show_message_fmt("黒い刃は強欲に%sを攻撃した！", name);
         return true;
@@ -231,6 +230,8 @@ void pay_for_blows_used(int hand, int blows_used) {
 }
 
 } // namespace
+
+bool in_berserk_rage() { return (player.mutations & mutation_berserk_fits) && player.timed_berserk; }
 
 void track_monster(int monster_index) {
     const monster_record* monster = live_monster(monster_index);

@@ -3,9 +3,16 @@
 // effects, life drain, the confusing touch, and the auras that hurt the
 // attacker.
 #pragma once
+#include <cstdint>
 
 struct object_record;
 struct monster_record;
+
+// The ego of the black blade, which strikes allies by itself.
+constexpr uint8_t black_blade_ego = 84;
+
+// In a fit of the berserk mutation the player spares no ally.
+bool in_berserk_rage();
 
 // Every blow of the main weapon and, with a second weapon wielded, of the
 // second hand, on the monster at the grid. A warrior of level 40 or more

@@ -27,24 +27,16 @@
 
 namespace {
 
-constexpr int16_t normal_action = 100;
 constexpr uint8_t feature_quest_down_stairs = 10;
 constexpr uint8_t feature_quest_up_stairs = 11;
 constexpr uint8_t feature_trap_door = 16;
 constexpr int rest_limit = 9999;
+constexpr int16_t run_length = 1000;
 constexpr int16_t rest_until_healed = -1;
 constexpr int16_t rest_as_needed = -2;
 constexpr int16_t quest_status_untaken = 0;
 
 uint8_t feature_under_player() { return cave_rows[player_row][player_col].cell_feature; }
-
-// A typed count repeats the command count - 1 more times.
-void apply_count_rule() {
-    if (!command_count_typed) return;
-    command_repeat = static_cast<int16_t>(command_count_typed - 1);
-    command_count_typed = 0;
-    player.redraw_flags |= redraw_state;
-}
 
 // Below the surface, confirm_stairs asks first; false when the player stays.
 bool confirm_leaving() {
@@ -63,12 +55,6 @@ void take_quest_staircase(const char* message) {
     player.surface_row = 0;
     player.surface_col = 0;
     player.leaving = 1;
-}
-
-void search_around_by_perception() {
-    const int perception = player.skill_search_freq;
-    if (perception >= 50 || random_below(50 - perception) == 0) search_adjacent_grids();
-    if (player.search_mode) search_adjacent_grids();
 }
 
 } // namespace
@@ -159,26 +145,17 @@ void run_command() {
     }
     int direction;
     if (!ask_repeat_direction(&direction, false)) return;
-    running_count = command_count_typed ? command_count_typed : 1000;
+    running_count = command_count_typed ? command_count_typed : run_length;
     run_step(direction);
 }
 
 void stay_command(bool pick_up) {
     apply_count_rule();
     energy_used = normal_action;
-    search_around_by_perception();
+    search_by_perception();
     handle_objects_underfoot(pick_up);
 
-    const uint8_t f = feature_under_player();
-    if (f >= feature_shop_first && f <= feature_shop_last) {
-        interrupt_player_activity(false);
-        queued_command = command_enter_store;
-    } else if (f >= feature_building_first && f <= feature_building_last) {
-        interrupt_player_activity(false);
-        queued_command = command_enter_building;
-    } else if (f == feature_quest_exit) {
-        take_quest_exit();
-    }
+    if (!queue_entrance_command() && feature_under_player() == feature_quest_exit) take_quest_exit();
 }
 
 void search_command() {

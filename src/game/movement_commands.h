@@ -9,8 +9,7 @@ void go_down_command();
 // which walks onto known traps and reverses always_pickup.
 void walk_command(bool step_flag);
 
-// '.': a run in the direction asked for, as many steps as the count typed
-// (or 1000); refused while confused.
+// Starts a run of the typed count of steps (1000 without one).
 void run_command();
 
 // Stays on the grid for a turn: searches, handles the objects underfoot

@@ -2,12 +2,11 @@
 
 #include "data/quests.h"
 #include "foundation/message.h"
-#include "foundation/sound_requests.h"
 #include "objects/object_list.h"
 #include "objects/object_names.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
-#include "player/player_record.h"
+#include "town/quest_levels.h"
 
 namespace {
 
@@ -19,11 +18,7 @@ void complete_artifact_quests(int artifact) {
         quest_record& quest = quest_list[q];
         if (quest.status != quest_status_taken || quest.type != quest_type_find_artifact || quest.artifact != artifact)
             continue;
-        quest.status = quest_status_completed;
-        quest.completion_level = static_cast<uint8_t>(player.level);
-        show_message("クエストを達成した！");
-        play_sound(sound_level);
-        show_message(nullptr);
+        complete_quest(quest);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/term.h"
+#include "frontend/front_end_services.h"
 #include "game/game_state.h"
 #include "game/level_loop.h"
 #include "game/targeting.h"
@@ -44,6 +45,12 @@
 uint32_t spare_seed = 0;
 
 namespace {
+int64_t wall_clock_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+} // namespace
+
+int64_t (*session_clock)() = wall_clock_seconds;
+
+namespace {
 
 constexpr int minimum_width = 80;
 constexpr int minimum_height = 24;
@@ -53,7 +60,7 @@ constexpr uint32_t every_subwindow_content = 0x7DF;
 constexpr uint16_t not_scoring_cheated_death = 0x0001;
 constexpr int16_t cheated_food = 14999;
 
-int64_t now_in_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t now_in_seconds() { return session_clock(); }
 
 void install_screen_hooks() {
     term_make_current(window_terms[0]);
@@ -77,14 +84,26 @@ void note_session_start() {
     append_play_record(format_shared("%s\nNew session start: %s\n\n", line, date));
 }
 
-// The screen is the session's while it prepares.
-void prepare_session(uint8_t new_game) {
+// The screen is the session's while it prepares. False when the session
+// watched a broadcast or played a movie instead of a game.
+bool prepare_session(uint8_t new_game) {
     screen_borrowed = 1;
     if (!window_terms[0]) quit_with_message("メイン・ウィンドウが存在しません");
     term_make_current(window_terms[0]);
     if (current_term->width < minimum_width || current_term->height < minimum_height)
         quit_with_message("メイン・ウィンドウが小さすぎます");
     current_term->current_plane->cursor_visible = 0;
+    if (relay_watching) {
+        restore_default_visuals();
+        run_watch_loop();
+        return false;
+    }
+    if (relay_broadcasting) install_relay_term_hooks();
+    if (movie_playing) {
+        restore_default_visuals();
+        run_movie_playback_loop();
+        return false;
+    }
     install_screen_hooks();
 
     if (!load_character()) quit_with_message("セーブファイルが壊れています");
@@ -144,6 +163,7 @@ void prepare_session(uint8_t new_game) {
     apply_window_flags();
     if (player.hp < 0) dead_flag = 1;
     merge_and_sort_home();
+    return true;
 }
 
 // Wizard mode or cheat_live gives the dead character one more chance.
@@ -234,7 +254,7 @@ void load_character_preferences() {
 }
 
 void run_game_session(uint8_t new_game) {
-    prepare_session(new_game);
+    if (!prepare_session(new_game)) return;
     for (;;) {
         play_one_level();
         if (!between_levels()) break;

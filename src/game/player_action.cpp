@@ -34,7 +34,6 @@ int16_t energy_used = 0;
 
 namespace {
 
-constexpr int16_t normal_action = 100;
 constexpr int rest_poll_interval = 16;
 constexpr int knocked_out_stun = 100;
 constexpr uint16_t not_scoring_wizard = 0x0002;

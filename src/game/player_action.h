@@ -8,6 +8,8 @@
 // What the current command costs: 100 a normal action, 0 a free or refused
 // one. Cleared before each command; the handler sets it.
 extern int16_t energy_used;
+// The cost of a normal action.
+constexpr int16_t normal_action = 100;
 
 // Called whenever the player's energy counter is 0 or less; returns once an
 // action took energy, or the level is left, the character died or play

@@ -25,7 +25,6 @@ uint8_t run_break_right = 0;
 
 namespace {
 
-constexpr int16_t step_energy = 100;
 
 // The compass in order, twice round, and each direction's place in it; the
 // steps around a direction at place p are cycle[p - 2..p + 2].
@@ -259,7 +258,7 @@ void run_step(int direction) {
         return;
     }
     if (--running_count > 0) {
-        energy_used = step_energy;
+        energy_used = normal_action;
         step_player(run_direction, false);
     }
 }
@@ -296,7 +295,7 @@ void travel_step() {
         interrupt_player_activity(false);
         return;
     }
-    energy_used = step_energy;
+    energy_used = normal_action;
 
     int best = travel_direction >= 1 && travel_direction <= 9 ? travel_direction : 5;
     constexpr int order[] = {1, 2, 3, 4, 6, 7, 8, 9};

@@ -115,7 +115,15 @@ void quit_signal_handler(int signal_number) {
 
 void crash_signal_handler(int signal_number) {
     std::signal(signal_number, SIG_IGN);
-    if (nothing_to_lose()) _exit(0);
+    if (nothing_to_lose()) {
+        if (signal_number == SIGTERM) _exit(0);
+        // A fault with nothing to save still ends as the fault it is, not
+        // as a run that went well: the signal goes on to its default action
+        // once this handler returns.
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+        return;
+    }
     if (signal_number == SIGTERM) {
         pending_termination_signal = signal_number;
         std::signal(signal_number, crash_signal_handler);

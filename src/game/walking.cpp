@@ -35,6 +35,7 @@
 #include "player/player_record.h"
 #include "player/warning_item.h"
 #include "screens/options.h"
+#include "town/quest_levels.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/generation/tunnels.h"
@@ -57,9 +58,7 @@ constexpr uint8_t sigil_end = 70;
 constexpr uint8_t sigil_used_end = 71;
 constexpr uint8_t sigil_exit = 72;
 constexpr uint8_t sigil_broken = 73;
-constexpr uint8_t black_blade_ego = 84;
 constexpr int16_t quest_type_reach_exit = 4;
-constexpr uint32_t mutation_berserk_fits = 0x1;
 constexpr int16_t trees_extra_energy = 10;
 constexpr int16_t warned_step_energy = 25;
 
@@ -69,14 +68,7 @@ constexpr race_flag race_pass_wall = race_flag_named("PASS_WALL");
 
 bool sigil_feature(int f) { return f >= sigil_start && f <= sigil_broken; }
 
-bool in_level(int row, int column) {
-    return row >= 0 && column >= 0 && row < level_height && column < level_width && row < cave_row_count &&
-           column < cave_column_count;
-}
-
 bool player_addled() { return player.timed_confused || player.stun_amount || player.timed_image; }
-
-bool in_rage() { return (player.mutations & mutation_berserk_fits) && player.timed_berserk; }
 
 bool passes_walls() { return player.wraith_form || player.pass_wall || player.kill_wall; }
 
@@ -147,7 +139,7 @@ bool meet_monster(int row, int column, bool* pushed) {
     if (!monster->visible && wall_like(f) && !player_can_enter(f)) return false;
 
     const bool ally = monster->status & (status_pet | status_friendly);
-    if (ally && !player_addled() && !in_rage() && monster->visible &&
+    if (ally && !player_addled() && !in_berserk_rage() && monster->visible &&
         sigil_move_allowed(player_row, player_col, row, column) && player_can_enter(f)) {
         const race_info& race = race_info_array[monster->race];
         monster->sleep = 0;
@@ -241,25 +233,12 @@ bool terrain_allows_step(int row, int column, bool pickup_inverted, int directio
     return true;
 }
 
-void complete_quest(quest_record& quest) {
-    quest.status = quest_status_completed;
-    quest.completion_level = static_cast<uint8_t>(player.level);
-    show_message("クエストを達成した！");
-    play_sound(sound_level);
-    show_message(nullptr);
-}
-
 // Step 14: what the grid the player arrived on asks for.
 void react_to_arrival_grid() {
     const grid_cell& grid = cave_rows[player_row][player_col];
     const uint8_t f = grid.cell_feature;
-    if (f >= feature_shop_first && f <= feature_shop_last) {
-        interrupt_player_activity(false);
-        queued_command = command_enter_store;
-    } else if (f >= feature_building_first && f <= feature_building_last) {
-        interrupt_player_activity(false);
-        queued_command = command_enter_building;
-    } else if (f == feature_quest_entrance) {
+    if (queue_entrance_command()) return;
+    if (f == feature_quest_entrance) {
         interrupt_player_activity(false);
         queued_command = command_enter_quest;
     } else if (f == feature_quest_exit) {
@@ -316,11 +295,11 @@ bool wilderness_edge_passable(int feature) {
 }
 
 bool is_sigil_grid(int row, int column) {
-    return in_level(row, column) && sigil_feature(cave_rows[row][column].cell_feature);
+    return grid_in_level(row, column) && sigil_feature(cave_rows[row][column].cell_feature);
 }
 
 bool sigil_move_allowed(int row, int column, int new_row, int new_column) {
-    if (!in_level(row, column) || !in_level(new_row, new_column)) return true;
+    if (!grid_in_level(row, column) || !grid_in_level(new_row, new_column)) return true;
     const int from = cave_rows[row][column].cell_feature;
     const int to = cave_rows[new_row][new_column].cell_feature;
     if (!sigil_feature(from) && !sigil_feature(to)) return true;
@@ -370,7 +349,7 @@ void step_player(int direction, bool pickup_inverted) {
     if (direction < 1 || direction > 9) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
-    if (!in_level(row, column)) return;
+    if (!grid_in_level(row, column)) return;
 
     if (cross_surface_edge(row, column)) return;
 
@@ -426,9 +405,7 @@ void step_player(int direction, bool pickup_inverted) {
                            update_flow;
     player.window_flags |= window_overhead | window_dungeon;
 
-    const int perception = player.skill_search_freq;
-    if (perception >= 50 || random_below(50 - perception) == 0) search_adjacent_grids();
-    if (player.search_mode) search_adjacent_grids();
+    search_by_perception();
 
     handle_objects_underfoot((always_pickup != 0) != pickup_inverted);
     react_to_arrival_grid();
@@ -447,6 +424,25 @@ void take_quest_exit() {
     player.leaving = 1;
 }
 
+bool queue_entrance_command() {
+    const uint8_t f = cave_rows[player_row][player_col].cell_feature;
+    if (f >= feature_shop_first && f <= feature_shop_last) {
+        queued_command = command_enter_store;
+    } else if (f >= feature_building_first && f <= feature_building_last) {
+        queued_command = command_enter_building;
+    } else {
+        return false;
+    }
+    interrupt_player_activity(false);
+    return true;
+}
+
+void search_by_perception() {
+    const int perception = player.skill_search_freq;
+    if (perception >= 50 || random_below(50 - perception) == 0) search_adjacent_grids();
+    if (player.search_mode) search_adjacent_grids();
+}
+
 void search_adjacent_grids() {
     int chance = player.skill_search;
     if (player.timed_blind || player_grid_unlit()) chance /= 10;
@@ -454,7 +450,7 @@ void search_adjacent_grids() {
     for (int i = 0; i < 9; ++i) {
         const int row = player_row + neighbour_dy[i];
         const int column = player_col + neighbour_dx[i];
-        if (!in_level(row, column)) continue;
+        if (!grid_in_level(row, column)) continue;
         if (static_cast<int>(random_below(100)) < chance) search_grid(row, column);
     }
 }

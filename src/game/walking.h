@@ -22,6 +22,15 @@ bool sigil_move_allowed(int row, int column, int new_row, int new_column);
 // and its eight neighbours, by the searching skill.
 void search_adjacent_grids();
 
+// On a shop or building entrance, the activity stops and the command that
+// enters it is queued; false elsewhere.
+bool queue_entrance_command();
+
+// The search that comes with a step or a turn staying put: always at a
+// perception of 50 or more, else one time in 50 - perception; once more in
+// search mode.
+void search_by_perception();
+
 // The objects on the player's grid: the pickup rules, then gold taken and
 // the rest named or, with pick_up, offered.
 void handle_objects_underfoot(bool pick_up);

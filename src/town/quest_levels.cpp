@@ -4,6 +4,7 @@
 #include "data/maxima.h"
 #include "data/quests.h"
 #include "foundation/message.h"
+#include "foundation/sound_requests.h"
 #include "player/player_record.h"
 
 int level_quest_index(int level) {
@@ -48,4 +49,12 @@ void announce_level_quest(int q) {
     const quest_record& quest = quest_list[q];
     if (quest.race > 0 && quest.race < race_info_count && race_info_array)
         show_message_fmt("この階には%sが待ち受けている。", info_string(race_info_names, race_info_array[quest.race].name));
+}
+
+void complete_quest(quest_record& quest) {
+    quest.status = quest_status_completed;
+    quest.completion_level = static_cast<uint8_t>(player.level);
+    show_message("クエストを達成した！");
+    play_sound(sound_level);
+    show_message(nullptr);
 }

@@ -22,3 +22,8 @@ bool on_fixed_quest_level();
 void close_finished_random_quests();
 // Tells the player that the level holds the random quest q (0: nothing).
 void announce_level_quest(int q);
+
+struct quest_record;
+// The quest is done: completed at the character's level, with its message
+// and sound (a found artifact, the exit reached).
+void complete_quest(quest_record& quest);

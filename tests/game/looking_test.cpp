@@ -154,7 +154,9 @@ TEST_F(Looking, NextTargetAndChoosingIt) {
         EXPECT_EQ(choose_target_interactive(TM_MONSTERS), c.set) << c.keys;
         EXPECT_EQ(target_index, c.target) << c.keys;
         EXPECT_EQ(temp_count, 0);
-        if (c.set) EXPECT_TRUE(target_is_valid());
+        if (c.set) {
+            EXPECT_TRUE(target_is_valid());
+        }
     }
     // The first grid's line: the badge, the name, its health, the keys.
     headless_type(main_window, "\x1b");

@@ -98,7 +98,9 @@ TEST_F(Signals, WaitingForAKeyStartsTheCountAgain) {
 TEST_F(Signals, NothingToLoseEndsAtOnce) {
     game_under_way = 0;
     EXPECT_EXIT(quit_signal_handler(SIGINT), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(crash_signal_handler(SIGSEGV), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(crash_signal_handler(SIGTERM), ::testing::ExitedWithCode(0), "");
+    // A fault is never passed off as a clean end.
+    EXPECT_EXIT(crash_signal_handler(SIGFPE), ::testing::KilledBySignal(SIGFPE), "");
     game_under_way = 1;
     save_is_current = 1;
     EXPECT_EXIT(quit_signal_handler(SIGINT), ::testing::ExitedWithCode(0), "");

@@ -374,7 +374,9 @@ TEST_F(ShippedLevels, BoringLevelsAreRetriedAHundredTimesAtMost) {
         make_level(seed, 5);
         const int retries = messages_saying("生成やり直し(退屈な階)");
         EXPECT_LE(retries, 100) << seed;
-        if (retries < 100) EXPECT_LT(compute_level_danger_feeling(), 10) << seed;
+        if (retries < 100) {
+            EXPECT_LT(compute_level_danger_feeling(), 10) << seed;
+        }
         EXPECT_TRUE(level_ready);
         retried += retries;
     }
