@@ -5,6 +5,7 @@
 
 #include "data/info_records.h"
 #include "effects/teleportation.h"
+#include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
@@ -334,7 +335,7 @@ bool probe_monsters_in_view() {
         char shown[200];
         format_into(shown, sizeof shown, "%s ('r': 思い出)", line);
         term_erase_cells(0, 0, 255);
-        term_put_string_at(0, 0, -1, 1, shown);
+        term_put_string_at(0, 0, -1, colour_white, shown);
         add_to_message_log(line);
         player.window_flags |= window_messages;
 
