@@ -210,6 +210,15 @@ void psychic_backlash(monster_hit& h) {
     h.d = 0;
 }
 
+// No mind, nothing for a mind attack to take hold of.
+bool mind_is_empty(monster_hit& h) {
+    if (!has(h, f_empty_mind)) return false;
+    h.d = 0;
+    h.note = "には完全な耐性がある！";
+    lore(h, f_empty_mind);
+    return true;
+}
+
 bool psi_resisted(const monster_hit& h) {
     return has(h, f_stupid) || has(h, f_weird_mind) || has(h, f_animal) || h.race->level > below(3 * h.d) + 1;
 }
@@ -222,12 +231,7 @@ void psi(monster_hit& h) {
         h.note = "はあなたが見えないので影響されない！";
         return;
     }
-    if (has(h, f_empty_mind)) {
-        h.d = 0;
-        h.note = "には完全な耐性がある！";
-        lore(h, f_empty_mind);
-        return;
-    }
+    if (mind_is_empty(h)) return;
     if (psi_resisted(h)) {
         h.d /= 3;
         h.note = resists;
@@ -249,12 +253,7 @@ void psi(monster_hit& h) {
 
 void psi_drain(monster_hit& h) {
     h.death_note = mind_destroyed;
-    if (has(h, f_empty_mind)) {
-        h.d = 0;
-        h.note = "には完全な耐性がある！";
-        lore(h, f_empty_mind);
-        return;
-    }
+    if (mind_is_empty(h)) return;
     if (psi_resisted(h)) {
         h.d /= 3;
         h.note = resists;
