@@ -5,6 +5,7 @@
 
 #include "data/info_records.h"
 #include "effects/teleportation.h"
+#include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr race_flag f_has_lite_1 = race_flag_named("HAS_LITE_1");
-constexpr race_flag f_has_lite_2 = race_flag_named("HAS_LITE_2");
 constexpr race_flag f_pass_wall = race_flag_named("PASS_WALL");
 constexpr race_flag f_kill_wall = race_flag_named("KILL_WALL");
 constexpr race_flag f_never_move = race_flag_named("NEVER_MOVE");
@@ -68,7 +67,7 @@ bool level_refuses_ruin() { return on_fixed_quest_level() || current_depth == 0;
 
 void wake_monster(monster_record& monster, const race_info& race) {
     monster.sleep = 0;
-    if (race_has(race, f_has_lite_1) || race_has(race, f_has_lite_2)) player.update_flags |= update_monster_light;
+    if (race_carries_light(race)) player.update_flags |= update_monster_light;
 }
 
 // Rock, vein or floor by the draw: 0..19 granite, ..69 quartz, ..99 magma,
@@ -97,19 +96,6 @@ void release_unknown_artifacts(int row, int col) {
         if (object_is_known(&object)) continue;
         if (artifact_info* artifact = artifact_entry(object.name1)) artifact->created = 0;
     }
-}
-
-// Moves the live monster to the grid, with its view and both grids redrawn.
-void move_monster_to(int index, int row, int col) {
-    monster_record& monster = monster_list[index];
-    const int old_row = monster.row, old_col = monster.column;
-    cave_rows[old_row][old_col].cell_monster = 0;
-    cave_rows[row][col].cell_monster = static_cast<int16_t>(index);
-    monster.row = static_cast<uint8_t>(row);
-    monster.column = static_cast<uint8_t>(col);
-    refresh_monster_view(index, true);
-    redraw_grid(old_row, old_col);
-    redraw_grid(row, col);
 }
 
 struct quake_map {
@@ -347,7 +333,7 @@ bool probe_monsters_in_view() {
         char shown[200];
         format_into(shown, sizeof shown, "%s ('r': 思い出)", line);
         term_erase_cells(0, 0, 255);
-        term_put_string_at(0, 0, -1, 1, shown);
+        term_put_string_at(0, 0, -1, colour_white, shown);
         add_to_message_log(line);
         player.window_flags |= window_messages;
 

@@ -78,8 +78,6 @@ constexpr race_flag f_br_iner = race_flag_named("BR_INER");
 constexpr race_flag f_br_grav = race_flag_named("BR_GRAV");
 constexpr race_flag f_br_shar = race_flag_named("BR_SHAR");
 constexpr race_flag f_br_wall = race_flag_named("BR_WALL");
-constexpr race_flag f_has_lite_1 = race_flag_named("HAS_LITE_1");
-constexpr race_flag f_has_lite_2 = race_flag_named("HAS_LITE_2");
 
 // The melee strike at range has a number but no name.
 constexpr int gf_reach_attack = 95;
@@ -148,6 +146,12 @@ void resist(monster_hit& h, int n, const char* note) {
 // effect.
 bool level_save(const monster_hit& h) { return h.race->level > below(std::max(1, h.d - 10)) + 11; }
 
+// A status type that finds the monster proof: told, and not noticed.
+void proof_against(monster_hit& h) {
+    h.note = unaffected;
+    h.noticed = false;
+}
+
 void add_slowness(monster_hit& h) {
     if (!h.monster->slow) h.note = slowed;
     h.monster->slow = static_cast<uint8_t>(std::min(h.monster->slow + 50, state_cap));
@@ -161,8 +165,8 @@ int level_dice_stun(int d) {
 
 int fall_off_amount(int base, int spread, int r) { return (below(spread) + base + r) / (r + 1); }
 
-void learn_lights(const race_info& race) {
-    if (race_has(race, f_has_lite_1) || race_has(race, f_has_lite_2)) player.update_flags |= update_monster_light;
+void relight(const race_info& race) {
+    if (race_carries_light(race)) player.update_flags |= update_monster_light;
 }
 
 void add_player_confusion(int amount) { change_confused_timer(player.timed_confused + amount); }
@@ -206,6 +210,15 @@ void psychic_backlash(monster_hit& h) {
     h.d = 0;
 }
 
+// No mind, nothing for a mind attack to take hold of.
+bool mind_is_empty(monster_hit& h) {
+    if (!has(h, f_empty_mind)) return false;
+    h.d = 0;
+    h.note = "には完全な耐性がある！";
+    lore(h, f_empty_mind);
+    return true;
+}
+
 bool psi_resisted(const monster_hit& h) {
     return has(h, f_stupid) || has(h, f_weird_mind) || has(h, f_animal) || h.race->level > below(3 * h.d) + 1;
 }
@@ -218,12 +231,7 @@ void psi(monster_hit& h) {
         h.note = "はあなたが見えないので影響されない！";
         return;
     }
-    if (has(h, f_empty_mind)) {
-        h.d = 0;
-        h.note = "には完全な耐性がある！";
-        lore(h, f_empty_mind);
-        return;
-    }
+    if (mind_is_empty(h)) return;
     if (psi_resisted(h)) {
         h.d /= 3;
         h.note = resists;
@@ -245,12 +253,7 @@ void psi(monster_hit& h) {
 
 void psi_drain(monster_hit& h) {
     h.death_note = mind_destroyed;
-    if (has(h, f_empty_mind)) {
-        h.d = 0;
-        h.note = "には完全な耐性がある！";
-        lore(h, f_empty_mind);
-        return;
-    }
+    if (mind_is_empty(h)) return;
     if (psi_resisted(h)) {
         h.d /= 3;
         h.note = resists;
@@ -260,7 +263,8 @@ void psi_drain(monster_hit& h) {
             show_message("あなたは効力を跳ね返した！");
         } else {
             show_message("超能力パワーを吸いとられた！");
-            player.mana = static_cast<int16_t>(std::max<int>(0, player.mana - roll_dice_wide(5, h.d) / 2));
+            const int drained = static_cast<int>(roll_dice_wide(5, h.d) / 2);
+            player.mana = static_cast<int16_t>(std::max(0, player.mana - drained));
             player.redraw_flags |= redraw_mana;
             player.window_flags |= window_spell_list;
             char cause[monster_name_size];
@@ -298,8 +302,7 @@ void domination(monster_hit& h) {
                 }
             }
         } else {
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         }
     } else if (h.d > 29 && below(100) + 1 < h.d) {
         h.note = "があなたに隷属した。";
@@ -320,8 +323,7 @@ void domination(monster_hit& h) {
 void tame(monster_hit& h, bool refused, const char* tamed_note) {
     if (refused) {
         if (has(h, f_no_conf)) lore(h, f_no_conf);
-        h.note = unaffected;
-        h.noticed = false;
+        proof_against(h);
     } else if (player.aggravates) {
         h.note = "はあなたに敵意を抱いている！";
     } else {
@@ -419,12 +421,33 @@ bool soften(monster_hit& h, int row, int col) {
     return true;
 }
 
+// Types a single flag resists, taking a third of the harm: the flag, and
+// whether the player learns it.
+struct resistance_row {
+    int type;
+    race_flag flag;
+    bool learnt;
+};
+constexpr resistance_row resistance_rows[] = {
+    {effect_type_named("GF_PLASMA"), f_res_plas, true},    {effect_type_named("GF_WATER"), f_res_wate, true},
+    {effect_type_named("GF_DISENCHANT"), f_res_dise, true}, {effect_type_named("GF_NEXUS"), f_res_nexus, true},
+    {effect_type_named("GF_SHARDS"), f_br_shar, false},    {effect_type_named("GF_TIME"), f_br_time, false},
+};
+
 enum class outcome { go_on, skipped };
 
 // The rule of the type. go_on leaves the rest of the call to run; skipped
 // returns false, the monster uncounted.
 outcome apply_type(monster_hit& h, int type, int row, int col) {
     const int r = h.r;
+    for (const resistance_row& row_of : resistance_rows) {
+        if (row_of.type != type) continue;
+        if (has(h, row_of.flag)) {
+            resist(h, 3, resists);
+            if (row_of.learnt) lore(h, row_of.flag);
+        }
+        return outcome::go_on;
+    }
     switch (type) {
     case effect_type_named("GF_ELEC"):
     case effect_type_named("GF_POIS"):
@@ -476,18 +499,6 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
     case effect_type_named("GF_ARROW"):
     case effect_type_named("GF_MANA"):
     case effect_type_named("GF_METEOR"): break;
-    case effect_type_named("GF_PLASMA"):
-        if (has(h, f_res_plas)) {
-            resist(h, 3, resists);
-            lore(h, f_res_plas);
-        }
-        break;
-    case effect_type_named("GF_WATER"):
-        if (has(h, f_res_wate)) {
-            resist(h, 3, resists);
-            lore(h, f_res_wate);
-        }
-        break;
     case effect_type_named("GF_NETHER"):
         if (has(h, f_undead)) {
             h.d = 0;
@@ -510,9 +521,6 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
             h.polymorph = 0;
         }
         break;
-    case effect_type_named("GF_SHARDS"):
-        if (has(h, f_br_shar)) resist(h, 3, resists);
-        break;
     case effect_type_named("GF_ROCKET"):
         if (has(h, f_br_shar)) {
             h.d /= 2;
@@ -532,24 +540,9 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
             h.note = resists_some;
         }
         break;
-    case effect_type_named("GF_DISENCHANT"):
-        if (has(h, f_res_dise)) {
-            resist(h, 3, resists);
-            lore(h, f_res_dise);
-        }
-        break;
-    case effect_type_named("GF_NEXUS"):
-        if (has(h, f_res_nexus)) {
-            resist(h, 3, resists);
-            lore(h, f_res_nexus);
-        }
-        break;
     case effect_type_named("GF_FORCE"):
         h.stun = fall_off_amount(1, 15, r);
         if (has(h, f_br_wall)) resist(h, 3, resists);
-        break;
-    case effect_type_named("GF_TIME"):
-        if (has(h, f_br_time)) resist(h, 3, resists);
         break;
     case effect_type_named("GF_INERTIA"):
         if (has(h, f_br_iner)) {
@@ -594,8 +587,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         if (race_is_lifeless(*h.race)) {
             if (has(h, f_undead)) lore(h, f_undead);
             if (has(h, f_demon)) lore(h, f_demon);
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
             h.d = 0;
         }
         break;
@@ -635,7 +627,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
     case effect_type_named("GF_OLD_HEAL"): {
         monster_record& m = *h.monster;
         m.sleep = 0;
-        learn_lights(*h.race);
+        relight(*h.race);
         m.hit_points = static_cast<int16_t>(std::min<int>(m.max_hit_points, m.hit_points + h.d));
         if (player.health_tracked_monster == h.index) player.redraw_flags |= redraw_monster_health;
         h.note = "は体力を回復したようだ。";
@@ -649,8 +641,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         break;
     case effect_type_named("GF_OLD_SLOW"):
         if (has(h, race_unique) || level_save(h)) {
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         } else {
             add_slowness(h);
         }
@@ -659,8 +650,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
     case effect_type_named("GF_OLD_SLEEP"):
         if (has(h, race_unique) || has(h, f_no_sleep) || level_save(h)) {
             if (has(h, f_no_sleep)) lore(h, f_no_sleep);
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         } else {
             h.note = falls_asleep;
             h.sleep = 500;
@@ -669,8 +659,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         break;
     case effect_type_named("GF_STASIS"):
         if (has(h, race_unique) || level_save(h)) {
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         } else {
             h.note = "は動けなくなった！";
             h.sleep = 500;
@@ -701,8 +690,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         if (has(h, race_unique) || has(h, f_no_conf) || level_save(h)) {
             if (has(h, f_no_conf)) lore(h, f_no_conf);
             h.confusion = 0;
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         }
         h.d = 0;
         break;
@@ -710,8 +698,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         h.stun = level_dice_stun(h.d);
         if (has(h, race_unique) || level_save(h)) {
             h.stun = 0;
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         }
         h.d = 0;
         break;
@@ -737,8 +724,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         lore(h, kind);
         h.fear = static_cast<int>(roll_dice_wide(3, h.d / 2) + 1);
         if (level_save(h)) {
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
             h.fear = 0;
         }
         h.d = 0;
@@ -748,8 +734,7 @@ outcome apply_type(monster_hit& h, int type, int row, int col) {
         h.fear = static_cast<int>(roll_dice_wide(3, h.d / 2) + 1);
         if (has(h, race_unique) || has(h, f_no_fear) || level_save(h)) {
             h.fear = 0;
-            h.note = unaffected;
-            h.noticed = false;
+            proof_against(h);
         }
         h.d = 0;
         break;
@@ -867,7 +852,7 @@ void hurt_by_monster(monster_hit& h, bool caster_seen) {
     monster_record& m = *h.monster;
     if (player.health_tracked_monster == h.index) player.redraw_flags |= redraw_monster_health;
     m.sleep = 0;
-    learn_lights(*h.race);
+    relight(*h.race);
     const int left = m.hit_points - h.d;
     m.hit_points = static_cast<int16_t>(std::max<int>(left, INT16_MIN));
     if (left < 0) {

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 constexpr object_flag ignore_acid = object_flag_named("IGNORE_ACID");
 constexpr object_flag ignore_elec = object_flag_named("IGNORE_ELEC");
 constexpr object_flag ignore_fire = object_flag_named("IGNORE_FIRE");

@@ -38,8 +38,6 @@ constexpr int tries_per_stage = 500;
 constexpr int teleport_stages = 100;
 constexpr int bring_near_stages = 499;
 
-constexpr race_flag lights[] = {race_flag_named("HAS_LITE_1"), race_flag_named("SELF_LITE_1"),
-                                race_flag_named("HAS_LITE_2"), race_flag_named("SELF_LITE_2")};
 constexpr race_flag f_res_tele = race_flag_named("RES_TELE");
 constexpr race_flag f_tport = race_flag_named("TPORT");
 
@@ -107,20 +105,12 @@ bool search_band(int centre_row, int centre_col, int greatest, int least, int st
     return false;
 }
 
-// The monster leaves its grid for the new one, seen there and lit again.
-void move_monster_by_magic(int index, monster_record& monster, const race_info& race, int row, int col) {
-    const int old_row = monster.row;
-    const int old_col = monster.column;
+// The monster leaves its grid for the new one with the sound of it, seen
+// there and lit again.
+void move_monster_by_magic(int index, const race_info& race, int row, int col) {
     play_sound(sound_teleport_other);
-    cave_rows[old_row][old_col].cell_monster = 0;
-    cave_rows[row][col].cell_monster = static_cast<int16_t>(index);
-    monster.row = static_cast<uint8_t>(row);
-    monster.column = static_cast<uint8_t>(col);
-    refresh_monster_view(index, true);
-    redraw_grid(old_row, old_col);
-    redraw_grid(row, col);
-    for (const race_flag light : lights)
-        if (race_has(race, light)) player.update_flags |= update_monster_light;
+    move_monster_to(index, row, col);
+    if (race_sheds_light(race)) player.update_flags |= update_monster_light;
 }
 
 // The view, the light and the monsters follow the player to a new grid.
@@ -167,6 +157,18 @@ void place_player_at(int row, int col) {
     redraw_grid(row, col);
 }
 
+void move_monster_to(int index, int row, int col) {
+    monster_record& monster = monster_list[index];
+    const int old_row = monster.row, old_col = monster.column;
+    cave_rows[old_row][old_col].cell_monster = 0;
+    cave_rows[row][col].cell_monster = static_cast<int16_t>(index);
+    monster.row = static_cast<uint8_t>(row);
+    monster.column = static_cast<uint8_t>(col);
+    refresh_monster_view(index, true);
+    redraw_grid(old_row, old_col);
+    redraw_grid(row, col);
+}
+
 bool send_monster_away(int index, int distance) {
     monster_record* monster = live_monster(index);
     const race_info* race = monster ? race_entry(monster->race) : nullptr;
@@ -176,7 +178,7 @@ bool send_monster_away(int index, int distance) {
     if (!search_band(monster->row, monster->column, greatest, greatest / 2, teleport_stages, &row, &col,
                      monster_destination))
         return false;
-    move_monster_by_magic(index, *monster, *race, row, col);
+    move_monster_by_magic(index, *race, row, col);
     return true;
 }
 
@@ -186,7 +188,7 @@ void bring_monster_near_player(int index, int chance) {
     if (!race || below(100) + 1 > chance) return;
     int row, col;
     if (!search_band(player_row, player_col, 2, 1, bring_near_stages, &row, &col, monster_may_stand)) return;
-    move_monster_by_magic(index, *monster, *race, row, col);
+    move_monster_by_magic(index, *race, row, col);
 }
 
 void random_teleport_player(int distance) {

@@ -8,6 +8,9 @@ struct monster_record;
 
 // Moves the player to the grid (in the level), redrawing both grids.
 void place_player_at(int row, int col);
+// Moves the live monster to the empty grid, its distance and sight worked
+// out again and both grids redrawn.
+void move_monster_to(int index, int row, int col);
 
 // Moves the monster to a random open grid inside the border, from half the
 // distance to the distance (at most 200) away, the band widening as it

@@ -14,11 +14,6 @@ int32_t kind_alloc_count = 0;
 bool (*kind_filter_hook)(int kind) = nullptr;
 uint8_t making_chest_contents = 0;
 
-namespace {
-
-
-}  // namespace
-
 void build_object_alloc_table() {
     release_records(kind_alloc_table, static_cast<size_t>(kind_alloc_count));
     kind_alloc_table = nullptr;

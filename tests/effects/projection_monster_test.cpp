@@ -489,3 +489,22 @@ TEST_F(ProjectionMonsterTest, ThePlayersStrikeProvokesAnAllyAndFrightens) {
     strike(sleeper, gf("GF_OLD_SLEEP"), 20);
     EXPECT_EQ(monster_list[sleeper].sleep, 500);
 }
+
+// A mind drained of its pain turns it into the player's mana; an empty mind
+// gives nothing.
+TEST_F(ProjectionMonsterTest, APsychicDrainFeedsTheMana) {
+    player.max_mana = 100;
+    player.mana = 0;
+    const int m = monster_of({}, 'b', 1);
+    clear_message_log();
+    strike(m, gf("GF_PSI_DRAIN"), 20);
+    EXPECT_EQ(lost(m), 20);
+    EXPECT_GT(player.mana, 0);
+    EXPECT_LE(player.mana, 100);
+    EXPECT_TRUE(said("あなたは岩鬼の苦痛を超能力パワーに変換した！"));
+    const int mana = player.mana;
+    const int empty = monster_of({"EMPTY_MIND"}, 'a');
+    strike(empty, gf("GF_PSI_DRAIN"), 20);
+    EXPECT_EQ(lost(empty), 0);
+    EXPECT_EQ(player.mana, mana);
+}
