@@ -63,8 +63,6 @@ constexpr int rod_backfire_timeout_cap = 10000;
 constexpr int16_t enchant_failure_table[16] = {0, 10, 50, 100, 200, 300, 400, 500,
                                                650, 800, 950, 987, 993, 995, 998, 1000};
 
-bool object_is_artifact(const object_record* object) { return object->name1 != 0 || object->random_name != 0; }
-
 bool full_flags_have(const object_record* object, object_flag flag) {
     uint32_t words[3];
     collect_object_flags(object, &words[0], &words[1], &words[2]);
