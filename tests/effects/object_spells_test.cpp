@@ -289,6 +289,11 @@ TEST_F(ObjectSpellTest, FetchingPullsTheFirstPileAlongTheDirection) {
     EXPECT_TRUE(said("自分の足の下にある物は取れません。"));
     EXPECT_EQ(object_list[behind_wall].column, fixture_grid('b').col);
 
+    // Direction 5 without a target has no line to follow.
+    cave_rows[player_row][player_col].cell_object = 0;
+    fetch_item_to_player(5);
+    EXPECT_EQ(cave_rows[player_row][player_col].cell_object, 0);
+
     // A target in view, and one too heavy.
     cave_rows[player_row][player_col].cell_object = 0;
     object_list[near].row = 0;
