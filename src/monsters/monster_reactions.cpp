@@ -166,6 +166,13 @@ void say_monster_pain(int index, int damage) {
     show_message_fmt(row.words[pain_column(percent)], name);
 }
 
+uint32_t player_defence_bits() {
+    uint32_t bits = 0;
+    for (const defence_bit& row : defence_bits)
+        if (player_has(row)) bits |= row.bit;
+    return bits;
+}
+
 void note_player_defence(int index, int code) {
     if (!smart_learn && !ironman_velnokar) return;
     monster_record* monster = live_monster(index);

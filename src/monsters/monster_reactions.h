@@ -2,6 +2,7 @@
 // shows, the player defences a monster learns, an ally turning hostile and
 // whether two monsters fight.
 #pragma once
+#include <cstdint>
 
 struct monster_record;
 
@@ -37,6 +38,10 @@ enum : int {
 // that is not SMART half of the time) notes whether the player has the
 // defence now.
 void note_player_defence(int index, int code);
+
+// The defences the player has now, as the bits a monster's status word
+// learns them by.
+uint32_t player_defence_bits();
 
 // A pet or friendly monster turns hostile, saying so.
 void provoke_ally(monster_record& monster);

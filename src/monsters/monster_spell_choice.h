@@ -1,0 +1,57 @@
+// What the two monster spell routines share: the spell numbers and groups,
+// the spells dropped against what the player is known to resist, the room
+// and path tests, the bolt and ball helpers, the curse of an equipped item,
+// the choice of a spell and the grid beside the player to cast at.
+#pragma once
+#include <cstdint>
+
+// Spell 96 + j is bit j of the first spell word (flags4), 128 + j of the
+// second (flags5), 160 + j of the third (flags6). 96..127 are innate.
+constexpr int first_monster_spell = 96;
+constexpr int first_spell_proper = 128;
+constexpr int monster_spell_end = 192;
+
+struct spell_words {
+    uint32_t w1, w2, w3;
+};
+
+// The groups the choice and the callers narrow the words to.
+inline constexpr spell_words spell_group_escape{0, 0, 0x00000630};
+inline constexpr spell_words spell_group_attack{~0x1u, 0x07FFFFFFu & ~0x200u, 0x00000002};
+inline constexpr spell_words spell_group_summon{0, 0, 0xFFFF0000u};
+inline constexpr spell_words spell_group_annoy{0x1, 0xF800FE00u, 0x00007100};
+inline constexpr spell_words spell_group_haste{0, 0xC0000000u, 0x00000001};
+inline constexpr spell_words spell_group_bolt_like{0x000000F8, 0x07FF0000, 0};
+
+constexpr bool spell_words_meet(const spell_words& a, const spell_words& b) {
+    return (a.w1 & b.w1) || (a.w2 & b.w2) || (a.w3 & b.w3);
+}
+
+// Removes, by chance, the spells the monster knows the player resists
+// (learned defences, or the true ones with smart_cheat).
+void drop_resisted_monster_spells(int index, uint32_t* w1, uint32_t* w2, uint32_t* w3);
+
+// A free grid in sight of the point, within two grids of it (the square's
+// corners excluded), where a summon could stand.
+bool has_summon_room_near(int row, int column);
+
+// A path from the start, stopping at a pet or at the first monster, ends on
+// the target.
+bool projection_path_reaches(int start_row, int start_column, int target_row, int target_column,
+                             bool stop_at_pets);
+
+// A monster's bolt at the player, and its ball (a cone for a breath) at a
+// grid; a radius of 0 or less is 2, or 3 for a POWERFUL race.
+void monster_bolt_at_player(int index, int type, int damage);
+void monster_ball_at(int row, int column, int index, int type, int damage, int radius, bool breath);
+
+// With the chance in percent, curses an equipped item; with the heavy
+// chance an artifact or ego item gets a heavy curse.
+void curse_random_equipment(int chance, int heavy_chance);
+
+// A spell chosen from the words, by purpose for a thinking race; 0 none.
+int choose_monster_spell(int index, uint32_t w1, uint32_t w2, uint32_t w3);
+
+// The grid beside the player nearest the monster that a projection from it
+// reaches; false when none.
+bool find_cast_grid_near_player(int monster_row, int monster_column, int* out_row, int* out_column);
