@@ -29,20 +29,6 @@ constexpr race_flag race_powerful = race_flag_named("POWERFUL");
 
 int draw(int n) { return n > 0 ? static_cast<int>(random_below(static_cast<uint32_t>(n))) : 0; }
 
-// The words of the spells named, as the race file names them.
-template <typename... Names>
-consteval spell_words spells_named(Names... names) {
-    spell_words words{0, 0, 0};
-    for (const char* name : {names...}) {
-        const race_flag flag = race_flag_named(name);
-        if (flag.word == 4) words.w1 |= flag.mask;
-        else if (flag.word == 5) words.w2 |= flag.mask;
-        else if (flag.word == 6) words.w3 |= flag.mask;
-        else race_flag_detail::no_race_flag_of_that_name();
-    }
-    return words;
-}
-
 static_assert(spell_group_escape.w3 == spells_named("BLINK", "TPORT", "TELE_AWAY", "TELE_LEVEL").w3);
 static_assert(spell_group_annoy.w2 == spells_named("DRAIN_MANA", "MIND_BLAST", "BRAIN_SMASH", "CAUSE_1", "CAUSE_2",
                                                    "CAUSE_3", "CAUSE_4", "SCARE", "BLIND", "CONF", "SLOW", "HOLD")

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "monsters/race_flags.h"
+
 // Spell 96 + j is bit j of the first spell word (flags4), 128 + j of the
 // second (flags5), 160 + j of the third (flags6). 96..127 are innate.
 constexpr int first_monster_spell = 96;
@@ -25,6 +27,20 @@ inline constexpr spell_words spell_group_bolt_like{0x000000F8, 0x07FF0000, 0};
 
 constexpr bool spell_words_meet(const spell_words& a, const spell_words& b) {
     return (a.w1 & b.w1) || (a.w2 & b.w2) || (a.w3 & b.w3);
+}
+
+// The words of the spells named, as the race file names them.
+template <typename... Names>
+consteval spell_words spells_named(Names... names) {
+    spell_words words{0, 0, 0};
+    for (const char* name : {names...}) {
+        const race_flag flag = race_flag_named(name);
+        if (flag.word == 4) words.w1 |= flag.mask;
+        else if (flag.word == 5) words.w2 |= flag.mask;
+        else if (flag.word == 6) words.w3 |= flag.mask;
+        else race_flag_detail::no_race_flag_of_that_name();
+    }
+    return words;
 }
 
 // Removes, by chance, the spells the monster knows the player resists
