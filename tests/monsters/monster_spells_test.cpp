@@ -1,0 +1,207 @@
+// Monster spells at the player: the choice of a spell, the spells dropped
+// against learned defences, the gate of a spell turn, and the spells' texts
+// seen and blind and their effects on the fixture room.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "monster_melee_fixture.h"
+#include "monsters/monster_names.h"
+#include "monsters/monster_list.h"
+#include "objects/info_entries.h"
+#include "monsters/monster_spell_choice.h"
+#include "monsters/monster_spells_at_player.h"
+#include "game/game_state.h"
+#include "player/timed_states.h"
+#include "support/saved_globals.h"
+
+namespace {
+
+struct MonsterSpellTest : MonsterMeleeTest {
+    saved_globals options{smart_learn, smart_cheat, stupid_monsters, playing_flag};
+
+    void SetUp() override {
+        MonsterMeleeTest::SetUp();
+        smart_learn = smart_cheat = stupid_monsters = 0;
+        playing_flag = 1;
+        player.skill_save = 0;
+    }
+
+    // A caster of the level with only the spells named, casting at every
+    // chance, beside the player.
+    int caster(std::initializer_list<std::string_view> flags, int level = 30, int hit_points = 100) {
+        const int r = add_race({"魔導師", level, 'p', flags});
+        races[r].spell_freq = races[r].spell_freq2 = 100;
+        return monster_at('c', r, hit_points);
+    }
+    std::string name_of(int m) const {
+        char name[monster_name_size];
+        describe_monster_name(name, monster_list[m], 0);
+        return name;
+    }
+};
+
+TEST_F(MonsterSpellTest, StupidRaceChoosesUniformlyAmongAllItsSpells) {
+    const int m = caster({"STUPID", "BR_FIRE", "BA_COLD", "HEAL"});
+    monster_list[m].hit_points = 10; // badly hurt: a thinking race would narrow its choice
+    std::map<int, int> counts;
+    for (int i = 0; i < 3000; ++i)
+        ++counts[choose_monster_spell(m, race_entry(monster_list[m].race)->flags4,
+                                      race_entry(monster_list[m].race)->flags5,
+                                      race_entry(monster_list[m].race)->flags6)];
+    ASSERT_EQ(counts.size(), 3u);
+    for (int spell : {106, 131, 162}) EXPECT_NEAR(counts[spell], 1000, 120) << spell;
+}
+
+TEST_F(MonsterSpellTest, HurtCasterWithoutHealSometimesCastsNothing) {
+    const int m = caster({"BR_FIRE"});
+    monster_list[m].hit_points = 50; // below three quarters
+    const race_info& race = *race_entry(monster_list[m].race);
+    int none = 0;
+    for (int i = 0; i < 2000; ++i) none += choose_monster_spell(m, race.flags4, race.flags5, race.flags6) == 0;
+    // Rule 4 keeps only HEAL six times in ten; of the rest, the attack rule
+    // fires 85 times in 100.
+    EXPECT_NEAR(none, 2000 * (0.6 + 0.4 * 0.15), 100);
+}
+
+TEST_F(MonsterSpellTest, LearnedFireImmunityDropsFireSpellsBySmartness) {
+    struct row {
+        bool smart;
+        uint32_t learned;
+        double kept;
+    } rows[] = {
+        {true, 0x4000000, 0.0}, {false, 0x4000000, 0.5 * 0.85 * 0.85}, {true, 0x4, 0.7}, {false, 0x4, 0.85},
+    };
+    smart_learn = 1;
+    for (const row& r : rows) {
+        const int m = r.smart ? caster({"SMART", "BR_FIRE", "BO_COLD"}) : caster({"BR_FIRE", "BO_COLD"});
+        int kept = 0;
+        for (int i = 0; i < 2000; ++i) {
+            monster_list[m].status = r.learned;
+            uint32_t w1 = race_entry(monster_list[m].race)->flags4, w2 = race_entry(monster_list[m].race)->flags5,
+                     w3 = 0;
+            drop_resisted_monster_spells(m, &w1, &w2, &w3);
+            EXPECT_NE(w2, 0u); // cold spells stay
+            kept += w1 != 0;
+        }
+        // The non-SMART immune row: immunity at 50, then resistance alone at
+        // 15 (the lasting one learned with it).
+        const double expect = r.smart ? r.kept : (r.learned == 0x4 ? 0.85 : 0.5);
+        EXPECT_NEAR(kept, 2000 * expect, 110) << r.smart << " " << r.learned;
+        remove_monster_by_index(m);
+    }
+}
+
+TEST_F(MonsterSpellTest, NoLearningOptionsDropNothingAndStupidNeverDrops) {
+    const int m = caster({"SMART", "BR_FIRE", "BO_FIRE"});
+    monster_list[m].status = 0x4000000;
+    uint32_t w1 = ~0u, w2 = ~0u, w3 = ~0u;
+    drop_resisted_monster_spells(m, &w1, &w2, &w3);
+    EXPECT_EQ(w1 & w2 & w3, ~0u);
+    smart_learn = 1;
+    set_race_flag(races[monster_list[m].race], "STUPID");
+    drop_resisted_monster_spells(m, &w1, &w2, &w3);
+    EXPECT_EQ(w1 & w2 & w3, ~0u);
+}
+
+TEST_F(MonsterSpellTest, GateRefusesConfusedHeldAndSilentCasters) {
+    const int m = caster({"BR_FIRE"});
+    monster_list[m].confused = 5;
+    monster_list[m].hurt_by_row = 3;
+    monster_list[m].hurt_by_column = 4;
+    EXPECT_FALSE(cast_monster_spell_at_player(m));
+    EXPECT_EQ(monster_list[m].hurt_by_row, 0);
+    monster_list[m].confused = 0;
+    monster_list[m].state |= state_hold_spells;
+    EXPECT_FALSE(cast_monster_spell_at_player(m));
+    monster_list[m].state &= static_cast<uint8_t>(~state_hold_spells);
+    races[monster_list[m].race].spell_freq = races[monster_list[m].race].spell_freq2 = 0;
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(cast_monster_spell_at_player(m));
+}
+
+TEST_F(MonsterSpellTest, LowLevelCasterFailsItsSpellsProperNotItsBreaths) {
+    const int m = caster({"BO_MANA"}, 1, 30000);
+    const std::string failed = name_of(m) + "は呪文を唱えようとしたが失敗した。";
+    int fails = 0;
+    for (int i = 0; i < 500; ++i) {
+        clear_message_log();
+        ASSERT_TRUE(cast_monster_spell_at_player(m));
+        for (const std::string& line : logged()) fails += line == failed;
+        player.hp = player.max_hp;
+    }
+    EXPECT_NEAR(fails, 500 * 0.26, 35);
+    remove_monster_by_index(m);
+    const int b = caster({"BR_FIRE"}, 1, 300);
+    for (int i = 0; i < 100; ++i) {
+        clear_message_log();
+        ASSERT_TRUE(cast_monster_spell_at_player(b));
+        EXPECT_TRUE(said_in_order({name_of(b) + "が火炎のブレスを吐いた。"}));
+        player.hp = player.max_hp;
+    }
+}
+
+// Every spell's text, seen and blind, on a caster of level 30.
+TEST_F(MonsterSpellTest, SpellsSayTheirTextsSeenAndBlind) {
+    const struct {
+        const char* flag;
+        const char* seen;  // after the name
+        const char* blind; // after the name
+    } rows[] = {
+        {"BR_FIRE", "が火炎のブレスを吐いた。", "が何かのブレスを吐いた。"},
+        {"BR_DISI", "が分解のブレスを吐いた。", "が何かのブレスを吐いた。"},
+        {"BA_ACID", "がアシッド・ボールの呪文を唱えた。", "が何かをつぶやいた。"},
+        {"BA_MANA", "が魔力の嵐の呪文を念じた。", "が何かを力強くつぶやいた。"},
+        {"BO_ICEE", "が極寒の矢の呪文を唱えた。", "が何かをつぶやいた。"},
+        {"ARROW_1", "が矢を放った。", "が奇妙な音を発した。"},
+        {"THROW", "が大きな岩を投げた。", "「ふんっ！」"},
+        {"SCARE", "が恐ろしげな幻覚を作り出した。", "が何かをつぶやくと、恐ろしげな音が聞こえた。"},
+        {"SLOW", "があなたの筋力を吸い取ろうとした！", "があなたの筋力を吸い取ろうとした！"},
+        {"TELE_LEVEL", "があなたの足を指さした。", "が何か奇妙な言葉をつぶやいた。"},
+        {"HASTE", "が自分の体に念を送った。", "が何かをつぶやいた。"},
+    };
+    for (const auto& row : rows) {
+        for (bool blind : {false, true}) {
+            // STUPID: the choice takes the one spell whatever its purpose.
+            const int m = caster({"STUPID", row.flag}, 30, 300);
+            const std::string name = name_of(m);
+            player.timed_blind = blind ? 50 : 0;
+            player.resist_nexus = 1; // the level stays
+            clear_message_log();
+            ASSERT_TRUE(cast_monster_spell_at_player(m)) << row.flag;
+            EXPECT_TRUE(said_in_order({name + (blind ? row.blind : row.seen)})) << row.flag << " blind " << blind;
+            player.hp = player.max_hp;
+            if (monster_list[m].race) remove_monster_by_index(m);
+        }
+    }
+}
+
+TEST_F(MonsterSpellTest, HasteIsCappedAndBlindnessIsSetNotAdded) {
+    const int m = caster({"HASTE"});
+    monster_list[m].fast = 150;
+    ASSERT_TRUE(cast_monster_spell_at_player(m));
+    EXPECT_EQ(monster_list[m].fast, 200);
+    remove_monster_by_index(m);
+    const int b = caster({"BLIND"});
+    player.timed_blind = 100;
+    ASSERT_TRUE(cast_monster_spell_at_player(b));
+    EXPECT_GE(player.timed_blind, 12);
+    EXPECT_LE(player.timed_blind, 15);
+}
+
+TEST_F(MonsterSpellTest, BrainSmashEndsWhateverTheSavingThrow) {
+    const int m = caster({"BRAIN_SMASH"});
+    player.skill_save = -50; // every draw is above it
+    ASSERT_TRUE(cast_monster_spell_at_player(m));
+    EXPECT_GT(player.timed_slow, 0);
+}
+
+TEST_F(MonsterSpellTest, SeenCastTeachesTheSpellAndCounts) {
+    const int m = caster({"BR_COLD"}, 30, 300);
+    race_info& race = races[monster_list[m].race];
+    ASSERT_TRUE(cast_monster_spell_at_player(m));
+    EXPECT_EQ(race.known_flags[3], race.flags4);
+    EXPECT_EQ(race.innate_casts_seen, 1);
+}
+
+}  // namespace
