@@ -205,3 +205,41 @@ TEST_F(MonsterSpellTest, SeenCastTeachesTheSpellAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bolt's damage against its formula, on a player without defences.
+TEST_F(MonsterSpellTest, BoltsHurtByTheirFormulas) {
+    const struct {
+        const char* flag;
+        int low, high; // at level 30
+    } rows[] = {
+        {"BO_MANA", 51, 51 + 104},
+        {"MISSILE", 2 + 10, 12 + 10},
+        {"BO_PLAS", 10 + 8 + 30, 10 + 56 + 30},
+        {"ARROW_4", 7, 42},
+    };
+    for (const auto& row : rows) {
+        const int m = caster({"STUPID", row.flag}, 30, 300);
+        for (int i = 0; i < 40; ++i) {
+            player.hp = player.max_hp;
+            ASSERT_TRUE(cast_monster_spell_at_player(m)) << row.flag;
+            const int lost = player.max_hp - player.hp;
+            EXPECT_GE(lost, row.low) << row.flag;
+            EXPECT_LE(lost, row.high) << row.flag;
+        }
+        remove_monster_by_index(m);
+    }
+}
+
+TEST_F(MonsterSpellTest, FarCasterCastsOnlyWhenHurt) {
+    const int m = caster({"STUPID", "MISSILE"});
+    monster_list[m].distance = 19;
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(cast_monster_spell_at_player(m));
+    monster_list[m].hurt_by_row = monster_list[m].row;
+    monster_list[m].hurt_by_column = monster_list[m].column;
+    EXPECT_TRUE(cast_monster_spell_at_player(m));
+    EXPECT_EQ(monster_list[m].hurt_by_row, 0);
+}
+
+}  // namespace
