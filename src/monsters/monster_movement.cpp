@@ -37,7 +37,6 @@ static_assert(race_flag_named("SHRIEK").word == 4 && race_flag_named("DRAIN_MANA
 int path_range() { return projection_range != 0 ? projection_range : 18; }
 
 bool flow_in_use() { return flow_by_sound || ironman_velnokar; }
-bool simple_monsters() { return stupid_monsters && !ironman_velnokar; }
 
 const grid_cell& grid_at(int row, int col) { return cave_rows[row][col]; }
 const grid_cell& player_grid() { return grid_at(player_row, player_col); }

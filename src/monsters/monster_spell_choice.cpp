@@ -206,7 +206,7 @@ int choose_monster_spell(int index, uint32_t w1, uint32_t w2, uint32_t w3) {
     if (!monster) return 0;
     const race_info* race = race_entry(monster->race);
     if (!race) return 0;
-    const bool simple = stupid_monsters && !ironman_velnokar;
+    const bool simple = simple_monsters();
     if (!simple && !race_has(*race, race_stupid)) {
         const spell_words all{w1, w2, w3};
         const spell_words heal = spells_named("HEAL"), blink = spells_named("BLINK"),

@@ -554,7 +554,7 @@ bool cast_monster_spell_at_player(int index) {
     }
     if ((m.state & state_hold_spells) || (m.status & (status_pet | status_friendly))) return false;
 
-    const bool simple = stupid_monsters && !ironman_velnokar;
+    const bool simple = simple_monsters();
     const int frequency = (race->spell_freq + race->spell_freq2) / 2;
     if (frequency == 0 || draw(100) >= frequency) return false;
     bool no_innate = false;

@@ -73,8 +73,6 @@ constexpr uint32_t player_ball_flags = 0x78;
 // A random direction stands in the list as 5.
 constexpr int random_step = 5;
 
-bool simple_monsters() { return stupid_monsters && !ironman_velnokar; }
-
 void count_up(uint8_t& counter) {
     if (counter < UINT8_MAX) ++counter;
 }

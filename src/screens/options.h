@@ -136,3 +136,6 @@ extern uint8_t autosave_l;
 extern uint8_t autosave_t;
 // Game turns between automatic saves, 0 off.
 extern uint16_t autosave_interval;
+
+// The simple-monster mode: stupid_monsters, which ironman_velnokar overrides.
+inline bool simple_monsters() { return stupid_monsters && !ironman_velnokar; }
