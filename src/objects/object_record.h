@@ -73,6 +73,11 @@ inline constexpr const char* feeling_words[feeling_count] = {
     "",     "壊れている", "恐ろしい", "無価値", "呪われている", "上質以上",
     "並",   "上質",       "高級品",   "特別製", "no magic"};
 
+// A fixed artifact, or a random one (it has a name of its own).
+inline bool object_is_artifact(const object_record* object) {
+    return object->name1 != 0 || object->random_name != 0;
+}
+
 // Identified, or of a kind that is easy-know and aware. Value, stacking,
 // naming and sensing all go by this.
 bool object_is_known(const object_record* object);
