@@ -9,6 +9,7 @@
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
 #include "game/looking.h"
+#include "game/missiles.h"
 #include "game/travel.h"
 #include "screens/information_commands.h"
 #include "game/door_commands.h"
@@ -68,7 +69,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'b', "魔法書を読む"},
     {'d', "アイテムを置く"},
     {'e', "装備の一覧"},
-    {'f', "射撃"},
     {'i', "持ち物の一覧"},
     {'k', "アイテムの破壊"},
     {'m', "呪文"},
@@ -77,7 +77,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'r', "巻物を読む"},
     {'t', "装備をはずす"},
     {'u', "スタッフ"},
-    {'v', "投げる"},
     {'w', "装備する"},
     {'z', "ロッド"},
     {'{', "銘を刻む"},
@@ -227,6 +226,12 @@ bool run_handler(int code) {
         return true;
     case 'c':
         close_command();
+        return true;
+    case 'f':
+        fire_command();
+        return true;
+    case 'v':
+        throw_command();
         return true;
     case 'j':
         spike_command();

@@ -1,0 +1,20 @@
+// What every use of a carried or floor object shares: the object an item
+// reference names, taking one item from its stack, and what using a kind
+// teaches.
+#pragma once
+
+struct object_record;
+
+// The object of a pack or equipment slot (0..35) or of minus a level object's
+// index; nullptr for a reference out of range or an empty record.
+object_record* object_of_item(int item);
+
+// One item leaves the stack: a carried one with its weight and the message
+// of what is left, an emptied slot closing up; a floor one, with the floor
+// message when told, an emptied object leaving its pile.
+void take_one_item(int item, bool tell_floor);
+
+// The kind is tried; when the use was noticed, an unknown kind becomes known
+// and the player gains (kind level + player level / 2) / player level
+// experience.
+void learn_object_kind(object_record* object, bool noticed);
