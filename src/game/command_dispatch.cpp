@@ -13,6 +13,7 @@
 #include "game/travel.h"
 #include "screens/information_commands.h"
 #include "game/door_commands.h"
+#include "game/eating_and_reading.h"
 #include "game/game_state.h"
 #include "game/movement_commands.h"
 #include "game/player_action.h"
@@ -54,7 +55,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'@', "マクロとキー配置"},
     {'A', "発動"},
     {'D', "罠の解除"},
-    {'E', "食事"},
     {'F', "燃料の補給"},
     {'G', "呪文の学習"},
     {'I', "アイテムの調査"},
@@ -73,8 +73,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'k', "アイテムの破壊"},
     {'m', "呪文"},
     {'p', "ペットへの命令"},
-    {'q', "薬を飲む"},
-    {'r', "巻物を読む"},
     {'t', "装備をはずす"},
     {'u', "スタッフ"},
     {'w', "装備する"},
@@ -215,6 +213,9 @@ bool run_handler(int code) {
     case 'C':
         character_sheet_command();
         return true;
+    case 'E':
+        eat_command();
+        return true;
     case 'M':
         view_whole_map();
         return true;
@@ -242,6 +243,12 @@ bool run_handler(int code) {
         return true;
     case 'o':
         open_command();
+        return true;
+    case 'q':
+        quaff_command();
+        return true;
+    case 'r':
+        read_scroll_command();
         return true;
     case 's':
         search_command();

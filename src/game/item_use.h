@@ -17,4 +17,14 @@ void take_one_item(int item, bool tell_floor);
 // The kind is tried; when the use was noticed, an unknown kind becomes known
 // and the player gains (kind level + player level / 2) / player level
 // experience.
-void learn_object_kind(object_record* object, bool noticed);
+void learn_object_kind(int kind_index, bool noticed);
+
+// Below the maximum: hit points + amount (held to the maximum, the fraction
+// cleared there), the message and the recovery sound; false at the maximum.
+bool raise_hit_points(int amount, const char* message);
+
+// Cures of the healing potions, staffs and rods: true when any applied.
+bool cure_blindness_confusion_poison_stun_cut_hallucination();
+bool cure_stun_and_cut();
+// All six stats restored; true when any was drained.
+bool restore_all_stats();
