@@ -9,9 +9,11 @@
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
 #include "game/looking.h"
+#include "game/magic_devices.h"
 #include "game/missiles.h"
 #include "game/travel.h"
 #include "screens/information_commands.h"
+#include "game/activation_command.h"
 #include "game/door_commands.h"
 #include "game/eating_and_reading.h"
 #include "game/game_state.h"
@@ -53,7 +55,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'=', "オプション"},
     {'?', "ヘルプ"},
     {'@', "マクロとキー配置"},
-    {'A', "発動"},
     {'D', "罠の解除"},
     {'F', "燃料の補給"},
     {'G', "呪文の学習"},
@@ -65,7 +66,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'V', "バージョン情報"},
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
-    {'a', "ワンド"},
     {'b', "魔法書を読む"},
     {'d', "アイテムを置く"},
     {'e', "装備の一覧"},
@@ -74,9 +74,7 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'m', "呪文"},
     {'p', "ペットへの命令"},
     {'t', "装備をはずす"},
-    {'u', "スタッフ"},
     {'w', "装備する"},
-    {'z', "ロッド"},
     {'{', "銘を刻む"},
     {'}', "銘を消す"},
     {'|', "知識"},
@@ -207,6 +205,9 @@ bool run_handler(int code) {
     case '>':
         go_down_command();
         return true;
+    case 'A':
+        activate_command();
+        return true;
     case 'B':
         bash_command();
         return true;
@@ -224,6 +225,9 @@ bool run_handler(int code) {
         return true;
     case 'S':
         toggle_search_mode_command();
+        return true;
+    case 'a':
+        aim_wand_command();
         return true;
     case 'c':
         close_command();
@@ -252,6 +256,14 @@ bool run_handler(int code) {
         return true;
     case 's':
         search_command();
+        return true;
+    case 'u':
+        if (use_command && !rogue_like_commands) generic_use_command();
+        else use_staff_command();
+        return true;
+    case 'z':
+        if (use_command && rogue_like_commands) generic_use_command();
+        else zap_rod_command();
         return true;
     default:
         return false;

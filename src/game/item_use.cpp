@@ -7,12 +7,15 @@
 #include "objects/floor_pile.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
+#include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "player/experience.h"
 #include "player/pending_work.h"
 #include "player/player_stats.h"
 #include "player/timed_states.h"
+#include "screens/options.h"
 #include "player/player_record.h"
 
 object_record* object_of_item(int item) {
@@ -74,4 +77,19 @@ bool restore_all_stats() {
     bool changed = false;
     for (int stat = 0; stat < stat_count; ++stat) changed |= restore_stat_with_message(stat);
     return changed;
+}
+
+bool device_use_succeeds(int chance, int level) {
+    chance -= std::min(level, 50);
+    if (chance < 3) {
+        if (random_below(4 - chance) != 0) return false;
+        chance = 3;
+    }
+    return random_below(chance) >= 2;
+}
+
+void report_device_failure(const char* message) {
+    if (flush_failure) discard_pending_keys = 1;
+    show_message(message);
+    play_sound(sound_store2);
 }

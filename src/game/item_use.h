@@ -28,3 +28,12 @@ bool cure_blindness_confusion_poison_stun_cut_hallucination();
 bool cure_stun_and_cut();
 // All six stats restored; true when any was drained.
 bool restore_all_stats();
+
+// The device-skill test of staffs, wands, rods and activations: the chance
+// less the level (at most 50); a chance below 3 fails unless a draw of
+// 4 - chance gives 0, lifting it to 3; then the use succeeds unless
+// random_below(chance) gives 0 or 1.
+bool device_use_succeeds(int chance, int level);
+// What a failed device says: pending keys dropped with flush_failure, the
+// message, the failure sound.
+void report_device_failure(const char* message);
