@@ -50,18 +50,6 @@ void after_use_windows(uint32_t windows) {
     player.window_flags |= windows;
 }
 
-bool kind_aware(const object_record* object) {
-    return kind_info_array && object->kind > 0 && object->kind < kind_info_count &&
-           kind_info_array[object->kind].aware;
-}
-
-// Whether an empty trap detection should still be reported: the object is
-// known to be one that detects.
-bool reports_empty_detection(const object_record* object) {
-    return (object->ident & ident_known) ||
-           (kind_aware(object) && kind_info_array[object->kind].aware_means_known);
-}
-
 // A self-centred burst of a scroll, then the reader's own burn unless he
 // shrugs it off.
 void scroll_burst(int damage, int type, bool shielded, int hurt, const char* cause) {
@@ -330,7 +318,7 @@ void read_scroll(int item) {
     object_record* object = object_of_item(item);
     if (!object) return;
     energy_used = 100;
-    const bool aware_before = kind_aware(object);
+    const bool aware_before = object_kind_aware(object);
     const int16_t kind = object->kind;
     const scroll_outcome outcome = scroll_effect(object);
     // A prompt of the effect may have moved the pack: the scroll is used up

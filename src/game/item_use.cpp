@@ -93,3 +93,13 @@ void report_device_failure(const char* message) {
     show_message(message);
     play_sound(sound_store2);
 }
+
+bool object_kind_aware(const object_record* object) {
+    return kind_info_array && object->kind > 0 && object->kind < kind_info_count &&
+           kind_info_array[object->kind].aware;
+}
+
+bool reports_empty_detection(const object_record* object) {
+    return (object->ident & ident_known) ||
+           (object_kind_aware(object) && kind_info_array[object->kind].aware_means_known);
+}

@@ -37,3 +37,8 @@ bool device_use_succeeds(int chance, int level);
 // What a failed device says: pending keys dropped with flush_failure, the
 // message, the failure sound.
 void report_device_failure(const char* message);
+
+// The object's kind is known (aware); and whether an empty trap detection
+// is still reported for it: it is identified or of an aware, easily known kind.
+bool object_kind_aware(const object_record* object);
+bool reports_empty_detection(const object_record* object);

@@ -52,16 +52,6 @@ kind_info* kind_of_object(const object_record* object) {
     return &kind_info_array[object->kind];
 }
 
-bool kind_aware(const object_record* object) {
-    const kind_info* kind = kind_of_object(object);
-    return kind && kind->aware;
-}
-
-bool empty_trap_report(const object_record* object) {
-    const kind_info* kind = kind_of_object(object);
-    return (object->ident & ident_known) || (kind && kind->aware && kind->aware_means_known);
-}
-
 int device_level(const object_record* object) {
     const kind_info* kind = kind_of_object(object);
     return kind ? kind->level : 0;
@@ -151,7 +141,7 @@ staff_outcome staff_effect(const object_record* staff) {
     case 9: reveal_map_around_player(30); return {true, true};
     case 10: return {gold_nearby(), true};
     case 11: return {sense_objects_nearby(30), true};
-    case 12: return {sense_traps_nearby(30, empty_trap_report(staff)), true};
+    case 12: return {sense_traps_nearby(30, reports_empty_detection(staff)), true};
     case 13: return {doors_and_stairs(), true};
     case 14: return {sense_invisible_nearby(30), true};
     case 15: return {sense_evil_nearby(), true};
@@ -250,7 +240,7 @@ struct rod_outcome {
 rod_outcome rod_effect(const object_record* rod, int direction) {
     const int level = player.level;
     switch (rod->sval) {
-    case 0: return {sense_traps_nearby(30, empty_trap_report(rod)), true};
+    case 0: return {sense_traps_nearby(30, reports_empty_detection(rod)), true};
     case 1: return {doors_and_stairs(), true};
     case 2: return {true, identify_prompt()};
     case 3: start_recall_random(); return {true, true};
@@ -292,7 +282,7 @@ rod_outcome rod_effect(const object_record* rod, int direction) {
 
 bool rod_needs_direction(const object_record* rod) {
     if ((rod->sval >= 13 && rod->sval <= 27) || rod->sval > 28) return true;
-    return !kind_aware(rod);
+    return !object_kind_aware(rod);
 }
 
 void report_charges(int item) {
@@ -316,7 +306,7 @@ void use_staff(int item) {
         return;
     }
     play_sound(sound_use_staff);
-    const bool aware_before = kind_aware(staff);
+    const bool aware_before = object_kind_aware(staff);
     const int16_t kind = staff->kind;
     const staff_outcome outcome = staff_effect(staff);
     // A prompt of the effect may have moved the pack.
@@ -390,7 +380,7 @@ void zap_rod(int item) {
     }
     play_sound(sound_zap_rod);
     rod->timeout += one_rod;
-    const bool aware_before = kind_aware(rod);
+    const bool aware_before = object_kind_aware(rod);
     const int16_t kind_index = rod->kind;
     const rod_outcome outcome = rod_effect(rod, direction);
     rod = object_of_item(item);
