@@ -9,7 +9,10 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "game/activation_command.h"
 #include "game/eating_and_reading.h"
+#include "game/targeting.h"
+#include "objects/activation_table.h"
 #include "game/player_action.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_fixture.h"
@@ -73,6 +76,48 @@ TEST_F(ShippedConsumables, EachIsUsedOnce) {
         ++used;
     }
     EXPECT_GT(used, 30);
+}
+
+// Every row of the activation table started from a worn ring carrying its
+// code: the turn is spent and the activation is announced, whatever its
+// prompts are answered with.
+using ShippedActivations = ShippedConsumables;
+
+TEST_F(ShippedActivations, EveryRowRuns) {
+    saved_globals aim{command_direction, use_old_target};
+    use_old_target = 0;
+    int ring_kind = 0;
+    for (int k = 1; k < kind_info_count && !ring_kind; ++k)
+        if (kind_info_array[k].tval == tval_ring && !kind_info_array[k].activation) ring_kind = k;
+    ASSERT_NE(ring_kind, 0);
+    player.skill_device = 1000;
+    for (int row = 0; row < activation_row_count; ++row) {
+        const activation_row& activation = activation_table[row];
+        ASSERT_NE(activation.name, nullptr);
+        clear_message_log();
+        object_record& ring = pack_objects[slot_right_ring];
+        ring = object_record{};
+        ring.kind = static_cast<int16_t>(ring_kind);
+        ring.tval = tval_ring;
+        ring.number = 1;
+        ring.ident = ident_known;
+        ring.xtra2 = static_cast<uint8_t>(activation.code);
+        equipment_count = 1;
+        player_row = 2;
+        player_col = 4;
+        player.hp = 30000;
+        player.leaving = 0;
+        command_direction = 6;
+        headless_type(main_window, std::string(40, '\x1b'));
+        energy_used = 0;
+        activate_object(slot_right_ring);
+        EXPECT_EQ(energy_used, 100) << activation.name;
+        EXPECT_EQ(dead_flag, 0) << activation.name;
+        bool announced = false;
+        for (int age = 0; age < message_log_count(); ++age)
+            announced |= std::string(message_text_by_age(age)) == "始動させた...";
+        EXPECT_TRUE(announced) << activation.name;
+    }
 }
 
 } // namespace
