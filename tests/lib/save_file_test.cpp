@@ -1,0 +1,507 @@
+// The save file over the shipped data: a character in the middle of a game
+// (a generated level with its objects and monsters, a pack and equipment,
+// timed states, lore, stores, quests and messages) written and read back is
+// the same state field by field and writes the same bytes again; and each of
+// the reader's failures comes from a file broken at that field, never a
+// crash or a write out of bounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/info_records.h"
+#include "data/maxima.h"
+#include "data/quests.h"
+#include "data/towns.h"
+#include "effects/spell_study.h"
+#include "foundation/message.h"
+#include "foundation/random.h"
+#include "foundation/string_table.h"
+#include "lib/new_character_world.h"
+#include "lib/started_lib.h"
+#include "monsters/monster_list.h"
+#include "monsters/monster_record.h"
+#include "monsters/race_flags.h"
+#include "objects/object_kinds.h"
+#include "objects/object_classes.h"
+#include "objects/object_list.h"
+#include "objects/object_placement.h"
+#include "objects/object_record.h"
+#include "objects/pack.h"
+#include "persist/save_blocks.h"
+#include "persist/saved_level.h"
+#include "player/player_record.h"
+#include "player/subwindows.h"
+#include "screens/option_table.h"
+#include "screens/options.h"
+#include "support/save_file_bytes.h"
+#include "world/cave_grid.h"
+#include "world/generation/new_level.h"
+#include "world/level_state.h"
+#include "world/wilderness.h"
+
+namespace {
+
+constexpr uint16_t volatile_grid_bits = grid_lit_by_player | grid_in_view | grid_lit_by_monster;
+
+// Every field the file keeps of an object, in one comparable value.
+auto object_fields(const object_record& o) {
+    return std::tuple(o.kind, o.row, o.column, o.tval, o.sval, o.pval, o.discount, o.number, o.wgt, o.name1,
+                      o.name2, o.xtra1, o.xtra2, o.xtra3, o.to_h, o.to_d, o.to_a, o.ac, o.dice, o.sides, o.timeout,
+                      o.ident, o.marks, std::string(interned_string(o.inscription) ? interned_string(o.inscription) : ""),
+                      std::string(interned_string(o.random_name) ? interned_string(o.random_name) : ""),
+                      std::string(interned_string(o.ego_name) ? interned_string(o.ego_name) : ""), o.feeling,
+                      o.extra_flags[0], o.extra_flags[1], o.extra_flags[2], o.holder);
+}
+
+auto monster_fields(const monster_record& m) {
+    return std::tuple(m.race, m.row, m.column, m.hit_points, m.max_hit_points, m.sleep, m.speed, m.energy, m.fast,
+                      m.slow, m.stunned, m.confused, m.afraid, m.invulnerable, m.reserved, m.hurt_by_row,
+                      m.hurt_by_column, m.status);
+}
+
+auto lore_fields(const race_info& r) {
+    return std::tuple(r.seen_count, r.deaths_caused, r.kills_this_life, r.kills_all_lives, r.wake_seen,
+                      r.ignore_seen, r.spare[0], r.spare[1], r.gold_drops_seen, r.item_drops_seen,
+                      r.innate_casts_seen, r.spell_casts_seen, std::vector<uint8_t>(r.blows_seen, r.blows_seen + 4),
+                      std::vector<uint32_t>(r.known_flags, r.known_flags + 6), r.max_alive, r.alive_now);
+}
+
+// What the file holds of a quest: its details only while it is taken or
+// completed, and always for the random quests.
+bool quest_details_kept(int index, const quest_record& q) {
+    return q.status == 1 || q.status == 2 || (index >= 40 && index <= 44);
+}
+
+auto quest_fields(int index, const quest_record& q) {
+    const quest_record none{};
+    const quest_record& d = quest_details_kept(index, q) ? q : none;
+    return std::tuple(q.status, q.level, q.completion_level, d.current_count, d.wanted_count, d.type, d.race,
+                      d.artifact, d.flags);
+}
+
+// The saved fields of the player record and the character's globals.
+auto player_fields() {
+    const player_record& p = player;
+    auto identity = std::tuple(std::string(player_name), std::string(died_from), p.race, p.class_, p.sex, p.realm1,
+                               p.realm2, p.hit_die, p.exp_factor, p.age, p.height, p.weight, p.social_class, p.gold,
+                               p.max_exp, p.exp, p.exp_frac, p.level, p.current_town_index, p.arena_progress,
+                               p.in_arena, p.current_quest_index, p.arena_fight_done, p.surface_row, p.surface_col);
+    auto state = std::tuple(p.max_hp, p.hp, p.hp_frac, p.max_mana, p.mana, p.mana_frac, p.max_level, p.max_depth,
+                            p.food, p.energy, p.weapon_glow_kinds, p.patron, p.mutations, p.word_recall,
+                            p.confusing_touch, p.search_mode, p.autoregister_present, p.level_feeling, p.feeling_turn,
+                            p.infravision, p.wilderness_x, p.wilderness_y, p.pet_follow_distance, p.pets_open_doors,
+                            p.pets_pick_up_items);
+    const int16_t* timed_first = &p.timed_fast;
+    const int16_t* timed_last = &p.timed_weapon_glow;
+    auto timed = std::vector<int16_t>(timed_first, timed_last + 1);
+    auto arrays = std::tuple(std::vector<int16_t>(p.stat_max, p.stat_max + stat_count),
+                             std::vector<int16_t>(p.stat_cur, p.stat_cur + stat_count),
+                             std::vector<uint16_t>(p.building_rewards_taken,
+                                                   p.building_rewards_taken + building_reward_count),
+                             std::vector<uint16_t>(player_hp_table, player_hp_table + player_hp_table_size),
+                             std::vector<uint8_t>(spell_learn_order, spell_learn_order + spell_learn_order_size),
+                             std::string(player_history[0]) + "|" + player_history[1] + "|" + player_history[2] +
+                                 "|" + player_history[3]);
+    const quick_start_values& q = quick_start_record;
+    auto previous = std::tuple(q.sex, q.race, q.class_, q.realm1, q.realm2, q.age, q.height, q.weight,
+                               q.social_class, q.gold, std::vector<int16_t>(q.stats, q.stats + stat_count),
+                               std::vector<uint16_t>(q.hp_rolls, q.hp_rolls + player_hp_table_size), q.patron,
+                               std::string(q.history[0]) + "|" + q.history[3], q.quest_count, q.valid);
+    auto globals = std::tuple(winner_flag, emergency_save_flag, not_scoring_flags, dead_flag, game_turn,
+                              play_time_seconds, flavour_seed, level_start_turn, preserve_mode, spells_learned[0],
+                              spells_learned[1], spells_worked[0], spells_worked[1], spells_forgotten[0],
+                              spells_forgotten[1]);
+    return std::tuple(identity, state, timed, arrays, previous, globals);
+}
+
+// The grid planes the file keeps, with each pile's and grid's occupants.
+struct level_image {
+    std::vector<std::tuple<uint16_t, uint8_t, uint8_t, uint16_t, int16_t>> grids;
+    std::map<std::pair<int, int>, std::set<int>> piles; // grid -> object indices
+    std::map<int, std::set<int>> loads;                 // monster -> object indices
+    std::vector<decltype(object_fields(object_record{}))> objects;
+    std::vector<decltype(monster_fields(monster_record{}))> monsters;
+    auto key() const { return std::tie(grids, piles, loads, objects, monsters); }
+};
+
+level_image current_level() {
+    level_image image;
+    for (int y = 0; y < level_height; ++y)
+        for (int x = 0; x < level_width; ++x) {
+            const grid_cell& g = cave_rows[y][x];
+            image.grids.emplace_back(g.cell_info & ~volatile_grid_bits, g.cell_feature, g.cell_mimic, g.cell_special,
+                                     g.cell_monster);
+            for (int o = g.cell_object; o; o = object_list[o].next_object) image.piles[{y, x}].insert(o);
+        }
+    for (int m = 1; m < monster_high_water; ++m) {
+        image.monsters.push_back(monster_fields(monster_list[m]));
+        for (int o = monster_list[m].first_object; o; o = object_list[o].next_object) image.loads[m].insert(o);
+    }
+    for (int o = 1; o < object_list_end; ++o) image.objects.push_back(object_fields(object_list[o]));
+    return image;
+}
+
+// Everything else the file holds, in comparable values.
+struct game_image {
+    decltype(player_fields()) character;
+    level_image level;
+    std::tuple<int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t> level_header;
+    std::vector<decltype(object_fields(object_record{}))> carried;
+    std::vector<std::tuple<int, int, int, int, std::vector<decltype(object_fields(object_record{}))>>> stores;
+    std::vector<decltype(lore_fields(race_info{}))> lore;
+    std::vector<std::pair<int, int>> kinds;
+    std::vector<int> artifacts;
+    std::vector<decltype(quest_fields(0, quest_record{}))> quests;
+    std::vector<int32_t> seeds;
+    std::vector<std::string> messages;
+    std::vector<uint32_t> words;
+    std::vector<int> settings;
+};
+
+game_image current_game() {
+    game_image g;
+    g.character = player_fields();
+    g.level = current_level();
+    g.level_header = {current_depth, generation_depth, breeder_count, player_row, player_col, level_height,
+                      level_width};
+    for (int s = 0; s < carried_slot_count; ++s) g.carried.push_back(object_fields(pack_objects[s]));
+    for (int t = 1; t < town_count; ++t)
+        for (int s = 0; s < stores_per_town; ++s) {
+            const store_record& st = town_list[t].stores[s];
+            std::vector<decltype(object_fields(object_record{}))> stock;
+            for (int i = 0; i < st.stock_count; ++i) stock.push_back(object_fields(st.stock[i]));
+            g.stores.emplace_back(st.owner_index, st.closed_until, st.last_visit, st.stock_count, stock);
+        }
+    for (int r = 0; r < race_info_count; ++r) g.lore.push_back(lore_fields(race_info_array[r]));
+    for (int k = 0; k < kind_info_count; ++k) g.kinds.emplace_back(kind_info_array[k].aware, kind_info_array[k].tried);
+    for (int a = 0; a < artifact_info_count; ++a) g.artifacts.push_back(artifact_info_array[a].created);
+    for (int q = 0; q < quest_count; ++q) g.quests.push_back(quest_fields(q, quest_list[q]));
+    for (int y = 0; y < wilderness_height; ++y)
+        for (int x = 0; x < wilderness_width; ++x) g.seeds.push_back(wilderness_map[y][x].seed);
+    for (int age = message_log_count() - 1; age >= 0; --age) g.messages.push_back(message_text_by_age(age));
+    g.words.assign(option_words, option_words + option_word_count);
+    g.words.insert(g.words.end(), subwindow_masks, subwindow_masks + subwindow_term_count);
+    g.words.insert(g.words.end(), random_state, random_state + 63);
+    g.settings = {hitpoint_warning_level, autosave_l, autosave_t, autosave_interval, cheat_peek, cheat_know,
+                  wizard_mode, earlier_character_count, save_count, save_carried_value};
+    return g;
+}
+
+// The game forgotten as a new run would start: what the reader must bring
+// back. A quest's details that the file does not hold stay as the quest
+// file gave them.
+void forget_game() {
+    for (int q = 0; q < quest_count; ++q) {
+        quest_record& quest = quest_list[q];
+        const bool details = quest_details_kept(q, quest);
+        quest.status = quest.level = 0;
+        quest.completion_level = 0;
+        if (details) quest.current_count = quest.wanted_count = quest.type = quest.race = quest.artifact = 0;
+        if (details) quest.flags = 0;
+    }
+    clear_level_objects();
+    clear_monster_list();
+    clear_cave_grids();
+    wipe_player_record();
+    std::memset(player_name, 0, sizeof player_name);
+    std::memset(died_from, 0, sizeof died_from);
+    quick_start_record = quick_start_values{};
+    std::memset(player_hp_table, 0, sizeof player_hp_table);
+    for (int r = 0; r < race_info_count; ++r) {
+        race_info& race = race_info_array[r];
+        race.seen_count = race.deaths_caused = race.kills_this_life = race.kills_all_lives = 0;
+        race.wake_seen = race.ignore_seen = race.gold_drops_seen = race.item_drops_seen = 0;
+        race.innate_casts_seen = race.spell_casts_seen = 0;
+        std::memset(race.blows_seen, 0, sizeof race.blows_seen);
+        std::memset(race.known_flags, 0, sizeof race.known_flags);
+        race.max_alive = 0;
+        race.alive_now = 0;
+    }
+    for (int t = 1; t < town_count; ++t)
+        for (int s = 0; s < stores_per_town; ++s) {
+            store_record& store = town_list[t].stores[s];
+            store.owner_index = 0;
+            store.closed_until = store.last_visit = 0;
+            store.stock_count = 0;
+        }
+    clear_message_log();
+    current_depth = generation_depth = breeder_count = 0;
+    level_height = level_width = 0;
+    hitpoint_warning_level = 1;
+    autosave_l = autosave_t = 0;
+    autosave_interval = 0;
+    earlier_character_count = save_count = save_carried_value = 0;
+}
+
+
+object_record made_object(int tval, int sval) {
+    object_record o{};
+    init_object_from_kind(&o, kind_index_for_tval_sval(tval, sval));
+    return o;
+}
+
+class SaveFile : public testing::Test {
+protected:
+    void SetUp() override {
+        started_lib::get().take_messages();
+        ASSERT_NE(town_list, nullptr);
+        ASSERT_GT(quest_count, last_random_quest_index);
+        wipe_player_record();
+        set_race_limits_as_birth_does();
+        read_quests_as_birth_does();
+        lcg_mode = 0;
+        seed_random(20261227);
+        play_a_while();
+        started_lib::get().take_messages();
+    }
+
+    static constexpr int last_random_quest_index = 44;
+
+    // A character some way into a game, as play leaves one.
+    void play_a_while() {
+        std::strcpy(player_name, "試験者");
+        set_died_from("(元気に生きている)", false);
+        set_history_line(0, "あなたは辺境の村に生まれた。");
+        set_history_line(3, "最後の行。");
+        player.race = 3;
+        player.class_ = 2;
+        player.sex = 1;
+        player.realm1 = 1;
+        player.realm2 = 4;
+        player.hit_die = 13;
+        player.exp_factor = 130;
+        player.age = 25;
+        player.height = 66;
+        player.weight = 150;
+        player.social_class = 40;
+        for (int s = 0; s < stat_count; ++s) {
+            player.stat_max[s] = static_cast<int16_t>(12 + s * 20);
+            player.stat_cur[s] = static_cast<int16_t>(10 + s * 20);
+        }
+        player.gold = 123456;
+        player.max_exp = 54321;
+        player.exp = 50000;
+        player.exp_frac = 777;
+        player.level = 21;
+        player.max_level = 23;
+        player.max_depth = 12;
+        player.current_town_index = 1;
+        player.arena_progress = 4;
+        player.arena_fight_done = 1;
+        player.surface_row = 30;
+        player.surface_col = 90;
+        player.building_rewards_taken[7] = 1;
+        player.building_rewards_taken[38] = 1;
+        player.max_hp = 210;
+        player.hp = 187;
+        player.hp_frac = 4000;
+        player.max_mana = 40;
+        player.mana = 12;
+        player.mana_frac = 99;
+        player.food = 6000;
+        player.energy = -37;
+        player.timed_fast = 20;
+        player.cut_amount = 150;
+        player.stun_amount = 30;
+        player.timed_blind = 3;
+        player.timed_oppose_fire = 44;
+        player.timed_weapon_glow = 9;
+        player.timed_spare_b = 2;
+        player.weapon_glow_kinds = 0x15;
+        player.word_recall = 15;
+        player.infravision = 3;
+        player.patron = 11;
+        player.mutations = 0x0401;
+        player.confusing_touch = 1;
+        player.search_mode = 1;
+        player.autoregister_present = 1;
+        player.level_feeling = 5;
+        player.feeling_turn = 98765;
+        player.pet_follow_distance = 4;
+        player.pets_open_doors = 1;
+        for (int i = 0; i < player_hp_table_size; ++i) player_hp_table[i] = static_cast<uint16_t>(15 + 11 * i);
+        for (int i = 0; i < 5; ++i) spell_learn_order[i] = static_cast<uint8_t>(i + 32);
+        spells_learned[0] = 0x1F;
+        spells_worked[1] = 0x3;
+        spells_forgotten[0] = 0x10;
+        winner_flag = 0;
+        not_scoring_flags = 0x0004;
+        game_turn = 1234567;
+        level_start_turn = 1230000;
+        play_time_seconds = 3600 * 5 + 17;
+        flavour_seed = 0xDEADBEEF;
+        quick_start_values& q = quick_start_record;
+        q.sex = 1, q.race = 3, q.class_ = 2, q.realm1 = 1, q.realm2 = 4;
+        q.age = 25, q.height = 66, q.weight = 150, q.social_class = 40, q.gold = 600;
+        for (int s = 0; s < stat_count; ++s) q.stats[s] = static_cast<int16_t>(9 + s);
+        for (int i = 0; i < player_hp_table_size; ++i) q.hp_rolls[i] = player_hp_table[i];
+        q.patron = 11;
+        std::strcpy(q.history[0], "同じ生まれ。");
+        std::strcpy(q.history[3], "同じ最後の行。");
+        q.quest_count = 3;
+        q.valid = 1;
+
+        // A level of the dungeon with what it was made with, one monster
+        // carrying an object.
+        player.wilderness_x = 5;
+        player.wilderness_y = 7;
+        current_depth = 8;
+        clear_level_objects();
+        clear_monster_list();
+        generate_new_level();
+        ASSERT_GT(monster_high_water, 3);
+        ASSERT_GT(object_list_end, 3);
+        const int carrier = monster_high_water - 1;
+        const int16_t held = claim_object_slot();
+        ASSERT_NE(held, 0);
+        object_list[held] = made_object(tval_sword, 255);
+        object_list[held].holder = static_cast<int16_t>(carrier);
+        object_list[held].next_object = static_cast<uint16_t>(monster_list[carrier].first_object);
+        monster_list[carrier].first_object = held;
+        monster_list[1].fast = 5;
+        monster_list[1].hurt_by_row = 3;
+        monster_list[1].reserved = 0x12345678;
+        monster_list[1].status |= status_pet;
+        // Play works out these bits again on arrival.
+        for (int y = 0; y < level_height; ++y)
+            for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info &= ~volatile_grid_bits;
+
+        // The pack and the equipment.
+        object_making_level = 10;
+        for (int slot = 0; slot < 6; ++slot) {
+            ASSERT_TRUE(create_random_object(&pack_objects[slot], false, false));
+            ++pack_count;
+        }
+        pack_objects[0].inscription = static_cast<uint16_t>(intern_string("@r1 予備"));
+        pack_objects[1].random_name = static_cast<uint16_t>(intern_string("『試しの品』"));
+        pack_objects[2].feeling = feeling_good;
+        pack_objects[2].ident |= ident_sensed;
+        pack_objects[slot_weapon] = made_object(tval_sword, 255);
+        pack_objects[slot_weapon].to_h = 7;
+        pack_objects[slot_light] = made_object(tval_light, 255);
+        pack_objects[slot_light].xtra3 = 1500;
+        equipment_count = 2;
+        for (int slot = 0; slot < carried_slot_count; ++slot)
+            if (pack_objects[slot].kind) pack_objects[slot].marks |= mark_handled;
+        player.total_weight = 0;
+        for (int slot = 0; slot < carried_slot_count; ++slot)
+            player.total_weight += pack_objects[slot].number * pack_objects[slot].wgt;
+
+        // Lore of a few races, known kinds, made artifacts.
+        race_info& lore = race_info_array[7];
+        lore.seen_count = 12, lore.kills_this_life = 5, lore.kills_all_lives = 30, lore.deaths_caused = 1;
+        lore.wake_seen = 3, lore.gold_drops_seen = 2, lore.blows_seen[1] = 4, lore.spell_casts_seen = 8;
+        lore.known_flags[0] = lore.flags1;
+        lore.known_flags[2] = lore.flags3;
+        race_info_array[9].spare[1] = 6;
+        for (int k = 1; k < kind_info_count; k += 3) kind_info_array[k].aware = 1;
+        for (int k = 2; k < kind_info_count; k += 5) kind_info_array[k].tried = 1;
+        artifact_info_array[1].created = 1;
+        artifact_info_array[artifact_info_count - 1].created = 2;
+
+        // Stores of the first town and the home.
+        store_record& general = town_list[1].stores[0];
+        general.owner_index = 5;
+        general.closed_until = 0;
+        general.last_visit = 1200000;
+        general.stock_count = 0;
+        for (int i = 0; i < 3; ++i) general.stock[general.stock_count++] = made_object(tval_light, 255);
+        store_record& home = town_list[1].stores[store_home];
+        home.owner_index = 0;
+        home.stock_count = 0;
+        home.stock[home.stock_count++] = made_object(tval_sword, 255);
+        home.stock[0].inscription = static_cast<uint16_t>(intern_string("家宝"));
+        town_list[2].stores[3].owner_index = 31;
+        town_list[2].stores[3].closed_until = 1300000;
+
+        // A quest taken, one done, and the random quests with the uniques
+        // birth gave them.
+        for (int q = 40, race = 1; q <= last_random_quest_index; ++q, ++race) {
+            while (race < race_info_count && !race_has(race_info_array[race], race_unique)) ++race;
+            ASSERT_LT(race, race_info_count);
+            if (quest_list[q].type == quest_type_random) quest_list[q].race = static_cast<int16_t>(race);
+        }
+        quest_list[3].status = 2;
+        quest_list[3].current_count = 4;
+        quest_list[1].current_count = 2;
+
+        // Messages, options and settings.
+        clear_message_log();
+        for (const char* text : {"ようこそ。", "扉を開けた。", "オークを倒した。", "You feel better."})
+            add_to_message_log(text);
+        hitpoint_warning_level = 4;
+        autosave_l = 1;
+        autosave_interval = 250;
+        cheat_peek = 1;
+        compress_savefile = 0;
+        save_carried_value = 77;
+        earlier_character_count = 2;
+        save_count = 9;
+    }
+};
+
+TEST_F(SaveFile, RoundTripGivesTheSameGameAndTheSameBytes) {
+    uint32_t kept_random[63];
+    std::copy(random_state, random_state + 63, kept_random);
+    const uint16_t count_before = save_count;
+
+    const save_bytes first = write_save_to_memory();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0], 1);
+    EXPECT_EQ(first[1], 0);
+    EXPECT_EQ(first[2], 1);
+    EXPECT_EQ(save_count, count_before + 1);
+    const game_image written = current_game();
+
+    forget_game();
+    ASSERT_EQ(read_save_from_memory(first), 0) << started_lib::get().take_messages().size();
+    const game_image read = current_game();
+
+    EXPECT_TRUE(written.character == read.character);
+    EXPECT_TRUE(std::get<0>(written.character) == std::get<0>(read.character)) << "identity";
+    EXPECT_TRUE(std::get<1>(written.character) == std::get<1>(read.character)) << "state";
+    EXPECT_TRUE(std::get<2>(written.character) == std::get<2>(read.character)) << "timed";
+    EXPECT_TRUE(std::get<3>(written.character) == std::get<3>(read.character)) << "arrays";
+    EXPECT_TRUE(std::get<4>(written.character) == std::get<4>(read.character)) << "previous character";
+    EXPECT_TRUE(std::get<5>(written.character) == std::get<5>(read.character)) << "globals";
+    EXPECT_TRUE(written.level_header == read.level_header);
+    EXPECT_TRUE(written.level.grids == read.level.grids);
+    EXPECT_TRUE(written.level.piles == read.level.piles);
+    EXPECT_TRUE(written.level.loads == read.level.loads);
+    EXPECT_FALSE(read.level.loads.empty());
+    EXPECT_TRUE(written.level.objects == read.level.objects);
+    EXPECT_TRUE(written.level.monsters == read.level.monsters);
+    EXPECT_TRUE(written.carried == read.carried);
+    EXPECT_EQ(pack_count, 6);
+    EXPECT_EQ(equipment_count, 2);
+    EXPECT_TRUE(written.stores == read.stores);
+    EXPECT_TRUE(written.lore == read.lore);
+    EXPECT_TRUE(written.kinds == read.kinds);
+    EXPECT_TRUE(written.artifacts == read.artifacts);
+    EXPECT_TRUE(written.quests == read.quests);
+    EXPECT_TRUE(written.seeds == read.seeds);
+    EXPECT_EQ(written.messages, read.messages);
+    EXPECT_TRUE(std::equal(written.words.begin(), written.words.begin() + 16, read.words.begin()));
+    EXPECT_EQ(written.settings, read.settings);
+    EXPECT_EQ(level_ready, 1);
+    EXPECT_EQ(mutation_heal_percent, 80);
+    EXPECT_EQ(lcg_mode, 0);
+
+    // Written again from the same random state and count, the file is the
+    // first one byte for byte but for the time of saving.
+    std::copy(kept_random, kept_random + 63, random_state);
+    save_count = count_before;
+    save_bytes again = write_save_to_memory();
+    save_bytes plain_first = plain_save_body(first), plain_again = plain_save_body(again);
+    ASSERT_EQ(plain_first.size(), plain_again.size());
+    std::copy(plain_first.begin() + 8, plain_first.begin() + 12, plain_again.begin() + 8);
+    EXPECT_TRUE(save_file_from_plain(again.data(), plain_again) == first);
+}
+
+} // namespace
