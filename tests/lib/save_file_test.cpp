@@ -39,7 +39,9 @@
 #include "player/subwindows.h"
 #include "screens/option_table.h"
 #include "screens/options.h"
+#include "foundation/term.h"
 #include "support/save_file_bytes.h"
+#include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/generation/new_level.h"
 #include "world/level_state.h"
@@ -357,7 +359,7 @@ protected:
         generate_new_level();
         ASSERT_GT(monster_high_water, 3);
         ASSERT_GT(object_list_end, 3);
-        const int carrier = monster_high_water - 1;
+        const int carrier = 1;
         const int16_t held = claim_object_slot();
         ASSERT_NE(held, 0);
         object_list[held] = made_object(tval_sword, 255);
@@ -505,3 +507,224 @@ TEST_F(SaveFile, RoundTripGivesTheSameGameAndTheSameBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// The plain bytes of the values, little-endian at their widths.
+template <class... T>
+save_bytes plain_of(T... values) {
+    save_bytes bytes;
+    (
+        [&] {
+            for (size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<uint8_t>(uint64_t(values) >> (8 * i)));
+        }(),
+        ...);
+    return bytes;
+}
+
+// The list ends of the level as it was written.
+int written_object_end = 0;
+int written_monster_end = 0;
+
+save_bytes level_header_bytes() {
+    return plain_of(current_depth, generation_depth, breeder_count, player_row, player_col, level_height, level_width);
+}
+
+// One way of breaking a save file: the state it is written from, the data
+// it is read against, or the plain bytes of one field (found by the bytes
+// around it and the offset into them).
+struct broken_file {
+    const char* what;
+    void (*before_write)();
+    void (*before_read)();
+    save_bytes (*pattern)(); // the field's surroundings, written
+    int offset;              // of the field in them
+    save_bytes replacement;
+    int code;
+    const char* line; // shown among the loading lines
+};
+
+const broken_file broken_files[] = {
+    {"more races than the data", nullptr, [] { --race_info_count; }, nullptr, 0, {}, 21, "モンスターの種族が多すぎる"},
+    {"a full pack and an overflow object",
+     [] {
+         for (int slot = pack_count; slot <= pack_overflow_slot; ++slot) {
+             pack_objects[slot] = pack_objects[0];
+             pack_objects[slot].inscription = 0;
+         }
+     },
+     nullptr, nullptr, 0, {}, 21, "持ち物の中のアイテムが多すぎる！"},
+    {"a carried slot past the equipment", nullptr, nullptr,
+     [] { return plain_of(uint16_t(slot_weapon), pack_objects[slot_weapon].kind); }, 0, plain_of(uint16_t(36)), 21,
+     "持ち物情報を読み込むことができません"},
+    {"two objects in one equipment slot", nullptr, nullptr,
+     [] { return plain_of(uint16_t(slot_light), pack_objects[slot_light].kind); }, 0, plain_of(uint16_t(slot_weapon)),
+     21, "持ち物情報を読み込むことができません"},
+    {"more kinds than the data", nullptr, [] { --kind_info_count; }, nullptr, 0, {}, 22, "アイテムの種類が多すぎる"},
+    {"more towns than the data", nullptr, [] { --town_count; }, nullptr, 0, {}, 23, "町が多すぎる"},
+    {"more quests than the data", nullptr, [] { --quest_count; }, nullptr, 0, {}, 23, "クエストが多すぎる"},
+    {"a quest's race outside the races", [] { quest_list[1].race = 30000; }, nullptr, nullptr, 0, {}, 23, "クエスト1の"},
+    {"a quest's item outside the artifacts", [] { quest_list[2].artifact = static_cast<int16_t>(artifact_info_count); },
+     nullptr, nullptr, 0, {}, 23, "クエスト2の"},
+    {"a wider wilderness", nullptr, [] { --wilderness_width; }, nullptr, 0, {}, 23, "荒野が大きすぎる"},
+    {"more artifacts than the data", nullptr, [] { --artifact_info_count; }, nullptr, 0, {}, 24,
+     "伝説のアイテムが多すぎる"},
+    {"more than 50 hit-point rolls", nullptr, nullptr,
+     [] { return plain_of(uint16_t(50), player_hp_table[0], player_hp_table[1]); }, 0, plain_of(uint16_t(51)), 25,
+     "ヒットポイント配列が大きすぎる(51)"},
+    {"a race outside the table", [] { player.race = 200; }, nullptr, nullptr, 0, {}, 26, "種族"},
+    {"a class outside the table", [] { player.class_ = 6; }, nullptr, nullptr, 0, {}, 26, "職業"},
+    {"a sex outside the table", [] { player.sex = 2; }, nullptr, nullptr, 0, {}, 26, "性別"},
+    {"a realm outside the table", [] { player.realm2 = 6; }, nullptr, nullptr, 0, {}, 26, "魔法領域"},
+    {"a patron outside the table", [] { player.patron = 14; }, nullptr, nullptr, 0, {}, 26, "パトロン"},
+    {"level 0", [] { player.level = player.max_level = 0; }, nullptr, nullptr, 0, {}, 26, "レベル"},
+    {"arena progress past the champion", [] { player.arena_progress = 31; }, nullptr, nullptr, 0, {}, 26, "闘技場"},
+    {"a town outside the towns", [] { player.current_town_index = static_cast<int16_t>(town_count); }, nullptr,
+     nullptr, 0, {}, 26, "町"},
+    {"a quest outside the quests", [] { player.current_quest_index = -1; }, nullptr, nullptr, 0, {}, 26, "クエスト"},
+    {"more building rewards than the table", nullptr, nullptr,
+     [] {
+         save_bytes b = plain_of(uint16_t(building_reward_count));
+         for (uint16_t taken : player.building_rewards_taken) {
+             const save_bytes v = plain_of(taken);
+             b.insert(b.end(), v.begin(), v.end());
+         }
+         return b;
+     },
+     0, plain_of(uint16_t(40)), 26, "建物の報酬の表が大きすぎる(40)"},
+    {"a store owner past the owners", [] { town_list[1].stores[0].owner_index = owners_per_store; }, nullptr,
+     nullptr, 0, {}, 27, "店の主人がいない(32)"},
+    {"a stock object of no kind the data has",
+     [] { town_list[1].stores[0].stock[1].kind = static_cast<int16_t>(kind_info_count); }, nullptr, nullptr, 0, {},
+     27, "店の品物の種類がない"},
+    {"a level taller than the cave", nullptr, nullptr, level_header_bytes, 10, plain_of(int16_t(67)), 34,
+     "ダンジョンの大きさがおかしい(67/"},
+    {"a level of no width", nullptr, nullptr, level_header_bytes, 12, plain_of(int16_t(0)), 34,
+     "ダンジョンの大きさがおかしい"},
+    {"the player off the level", [] { player_row = static_cast<int16_t>(level_height + 2); }, nullptr, nullptr, 0, {},
+     34, "プレイヤーの位置がおかしい"},
+    {"more objects than the list", nullptr, [] { object_list_capacity = static_cast<uint16_t>(written_object_end - 1); },
+     nullptr, 0, {}, 34, "アイテムの配列が大きすぎる"},
+    {"an object list in use", nullptr, [] { claim_object_slot(); }, nullptr, 0, {}, 34, "アイテム配置エラー (1 <> 2)"},
+    {"a floor object off the level",
+     [] {
+         object_list[1].holder = 0;
+         object_list[1].row = static_cast<uint8_t>(level_height + 1);
+     },
+     nullptr, nullptr, 0, {}, 34, "アイテム1の種類か場所がおかしい"},
+    {"an object of no kind the data has", [] { object_list[2].kind = static_cast<int16_t>(kind_info_count); },
+     nullptr, nullptr, 0, {}, 34, "アイテム2の種類か場所がおかしい"},
+    {"an object held outside the monster list", [] { object_list[2].holder = -4; }, nullptr, nullptr, 0, {}, 34,
+     "アイテム2の種類か場所がおかしい"},
+    {"an object held by a monster the file lacks",
+     [] { object_list[3].holder = static_cast<int16_t>(monster_high_water + 2); }, nullptr, nullptr, 0, {}, 34,
+     "アイテム3を持つモンスター"},
+    {"more monsters than the list", nullptr,
+     [] { monster_list_capacity = static_cast<uint16_t>(written_monster_end - 1); }, nullptr, 0, {}, 34,
+     "モンスターの配列が大きすぎる"},
+    {"a monster list in use", nullptr, [] { take_monster_slot(); }, nullptr, 0, {}, 34,
+     "モンスター配置エラー (1 <> 2)"},
+    {"a monster of no race the data has", [] { monster_list[2].race = static_cast<int16_t>(race_info_count); },
+     nullptr, nullptr, 0, {}, 34, "モンスター2の種族か場所がおかしい"},
+    {"two monsters on one grid",
+     [] {
+         monster_list[2].row = monster_list[1].row;
+         monster_list[2].column = monster_list[1].column;
+     },
+     nullptr, nullptr, 0, {}, 34, "モンスター2の種族か場所がおかしい"},
+    {"a monster on the player",
+     [] {
+         monster_list[1].row = static_cast<uint8_t>(player_row);
+         monster_list[1].column = static_cast<uint8_t>(player_col);
+     },
+     nullptr, nullptr, 0, {}, 34, "モンスター1の種族か場所がおかしい"},
+    {"a monster off the level", [] { monster_list[1].column = static_cast<uint8_t>(level_width); }, nullptr, nullptr,
+     0, {}, 34, "モンスター1の種族か場所がおかしい"},
+};
+
+std::string loading_lines() { return headless_screen(started_lib::get().screen->w); }
+
+} // namespace
+
+TEST_F(SaveFile, EachBrokenFieldGivesItsCodeAndLine) {
+    for (const broken_file& c : broken_files) {
+        SCOPED_TRACE(c.what);
+        saved_globals counts{race_info_count, kind_info_count, town_count,           quest_count,
+                             wilderness_width, artifact_info_count, object_list_capacity, monster_list_capacity};
+        forget_game();
+        seed_random(20261227);
+        read_quests_as_birth_does();
+        set_race_limits_as_birth_does();
+        play_a_while();
+        if (c.before_write) c.before_write();
+        const save_bytes pattern = c.pattern ? c.pattern() : save_bytes{};
+        save_bytes file = write_save_to_memory();
+        ASSERT_FALSE(file.empty());
+        written_object_end = object_list_end;
+        written_monster_end = monster_high_water;
+        if (c.pattern) {
+            save_bytes plain = plain_save_body(file);
+            const long at = find_in_plain(plain, pattern);
+            ASSERT_GE(at, 0);
+            std::copy(c.replacement.begin(), c.replacement.end(), plain.begin() + at + c.offset);
+            file = save_file_from_plain(file.data(), plain);
+        }
+        forget_game();
+        if (c.before_read) c.before_read();
+        load_progress_row = 2;
+        term_clear_screen();
+        EXPECT_EQ(read_save_from_memory(file, "broken.sav"), c.code);
+        const std::string lines = loading_lines();
+        EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+        EXPECT_NE(lines.find("(broken.sav の "), std::string::npos) << lines;
+        if (c.code == 34) EXPECT_NE(lines.find("ダンジョンデータ読み込み失敗"), std::string::npos);
+    }
+}
+
+TEST_F(SaveFile, EitherSumFailsOnItsOwnByte) {
+    const save_bytes good = write_save_to_memory();
+    struct sum_case {
+        size_t from_end;
+        const char* line;
+    };
+    // The plain sum's last byte (which also changes the next plain byte),
+    // then the written sum's last byte alone.
+    for (const sum_case c : {sum_case{5, "チェックサムがおかしい"}, sum_case{1, "エンコードされたチェックサムがおかしい"}}) {
+        save_bytes file = good;
+        file[file.size() - c.from_end] ^= 0x40;
+        forget_game();
+        load_progress_row = 2;
+        term_clear_screen();
+        EXPECT_EQ(read_save_from_memory(file), save_error_checksum);
+        const std::string lines = loading_lines();
+        EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+        if (c.from_end == 5) EXPECT_EQ(lines.find("エンコード"), std::string::npos) << lines;
+    }
+    // Every body byte changed alone fails a check, and the reader never
+    // runs past its buffers (the sanitizer build watches).
+    for (size_t at = 4; at < good.size(); at += 97) {
+        save_bytes file = good;
+        file[at] ^= 0x01;
+        forget_game();
+        EXPECT_NE(read_save_from_memory(file), 0) << "byte " << at;
+    }
+}
+
+TEST_F(SaveFile, AFileCutShortStopsWhereItEnds) {
+    const save_bytes good = write_save_to_memory();
+    const save_bytes plain = plain_save_body(good);
+    const long level_at = find_in_plain(plain, level_header_bytes()) + 4;
+    for (size_t length : {size_t(4), size_t(30), size_t(400), size_t(level_at + 20), size_t(level_at + 2000),
+                          good.size() - 100, good.size() - 6, good.size() - 1}) {
+        SCOPED_TRACE(length);
+        const save_bytes file(good.begin(), good.begin() + length);
+        forget_game();
+        load_progress_row = 2;
+        term_clear_screen();
+        EXPECT_EQ(read_save_from_memory(file), save_error_short);
+        const std::string lines = loading_lines();
+        const std::string where = "の" + std::to_string(length) + "バイト目)";
+        EXPECT_NE(lines.find("セーブファイルが途中で終わっている("), std::string::npos) << lines;
+        EXPECT_NE(lines.find(where), std::string::npos) << lines;
+    }
+}
