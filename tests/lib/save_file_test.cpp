@@ -235,6 +235,8 @@ void forget_game() {
     clear_message_log();
     current_depth = generation_depth = breeder_count = 0;
     level_height = level_width = 0;
+    level_ready = 0;
+    dead_flag = 0;
     hitpoint_warning_level = 1;
     autosave_l = autosave_t = 0;
     autosave_interval = 0;
@@ -255,6 +257,7 @@ protected:
         ASSERT_NE(town_list, nullptr);
         ASSERT_GT(quest_count, last_random_quest_index);
         wipe_player_record();
+        dead_flag = 0;
         set_race_limits_as_birth_does();
         read_quests_as_birth_does();
         lcg_mode = 0;
@@ -267,6 +270,13 @@ protected:
 
     // A character some way into a game, as play leaves one.
     void play_a_while() {
+        // The race flags as the data gives them: loading marks the random
+        // quests' races.
+        static std::vector<uint32_t> data_flags;
+        for (int r = 0; r < race_info_count; ++r) {
+            if (int(data_flags.size()) < race_info_count) data_flags.push_back(race_info_array[r].flags1);
+            race_info_array[r].flags1 = data_flags[r];
+        }
         std::strcpy(player_name, "試験者");
         set_died_from("(元気に生きている)", false);
         set_history_line(0, "あなたは辺境の村に生まれた。");
@@ -425,7 +435,9 @@ protected:
         // A quest taken, one done, and the random quests with the uniques
         // birth gave them.
         for (int q = 40, race = 1; q <= last_random_quest_index; ++q, ++race) {
-            while (race < race_info_count && !race_has(race_info_array[race], race_unique)) ++race;
+            while (race < race_info_count &&
+                   (!race_has(race_info_array[race], race_unique) || race_has(race_info_array[race], race_questor)))
+                ++race;
             ASSERT_LT(race, race_info_count);
             if (quest_list[q].type == quest_type_random) quest_list[q].race = static_cast<int16_t>(race);
         }
@@ -726,5 +738,223 @@ TEST_F(SaveFile, AFileCutShortStopsWhereItEnds) {
         const std::string where = "の" + std::to_string(length) + "バイト目)";
         EXPECT_NE(lines.find("セーブファイルが途中で終わっている("), std::string::npos) << lines;
         EXPECT_NE(lines.find(where), std::string::npos) << lines;
+    }
+}
+
+namespace {
+
+// The file with the plain bytes of the field found by pattern (at offset
+// into it) replaced, and its sums made right again.
+save_bytes patched(const save_bytes& file, const save_bytes& pattern, int offset, const save_bytes& replacement,
+                   size_t remove = 0) {
+    save_bytes plain = plain_save_body(file);
+    const long at = find_in_plain(plain, pattern);
+    if (at < 0) return {};
+    plain.erase(plain.begin() + at + offset, plain.begin() + at + offset + remove);
+    std::copy(replacement.begin(), replacement.end(), plain.begin() + at + offset);
+    return save_file_from_plain(file.data(), plain);
+}
+
+} // namespace
+
+TEST_F(SaveFile, ADeadCharacterKeepsNoLevel) {
+    dead_flag = 1;
+    const save_bytes dead = write_save_to_memory();
+    dead_flag = 0;
+    const save_bytes living = write_save_to_memory();
+    EXPECT_LT(dead.size() + 1000, living.size());
+    // The pets block is followed by the sums.
+    const save_bytes plain = plain_save_body(dead);
+    const save_bytes pets = plain_of(player.pet_follow_distance, player.pets_open_doors, player.pets_pick_up_items);
+    EXPECT_TRUE(std::equal(pets.begin(), pets.end(), plain.end() - 8 - pets.size()));
+
+    forget_game();
+    term_clear_screen();
+    load_progress_row = 2;
+    ASSERT_EQ(read_save_from_memory(dead), 0);
+    EXPECT_EQ(dead_flag, 1);
+    EXPECT_EQ(level_ready, 0);
+    EXPECT_EQ(monster_high_water, 1);
+    EXPECT_EQ(loading_lines().find("ダンジョン復元中"), std::string::npos);
+    EXPECT_EQ(race_info_array[quest_list[40].race].flags1 & race_questor.mask, 0u);
+}
+
+TEST_F(SaveFile, CompressionKeepsTheFortyNewestMessages) {
+    clear_message_log();
+    for (int i = 0; i < 100; ++i) add_to_message_log(("知らせ" + std::to_string(i)).c_str());
+    for (uint8_t compress : {uint8_t(1), uint8_t(0)}) {
+        compress_savefile = compress;
+        const save_bytes file = write_save_to_memory();
+        forget_game();
+        ASSERT_EQ(read_save_from_memory(file), 0);
+        ASSERT_EQ(message_log_count(), compress ? 40 : 100);
+        EXPECT_STREQ(message_text_by_age(0), "知らせ99");
+        EXPECT_EQ(message_text_by_age(message_log_count() - 1), "知らせ" + std::to_string(compress ? 60 : 0));
+        clear_message_log();
+        for (int i = 0; i < 100; ++i) add_to_message_log(("知らせ" + std::to_string(i)).c_str());
+    }
+}
+
+TEST_F(SaveFile, OptionBitsJoinOnlyWhereBothMasksKnowThem) {
+    const option_entry& row = option_table[0];
+    const uint32_t bit = 1u << row.bit;
+    const uint32_t unknown = ~option_masks[row.word] & (0u - ~option_masks[row.word]); // lowest unused bit
+    ASSERT_NE(unknown, 0u);
+    const uint32_t masks_kept = option_masks[row.word];
+    // A file of a build without the row's bit, and with a bit this one lacks.
+    *row.variable = 1;
+    option_masks[row.word] = (masks_kept & ~bit) | unknown;
+    option_words[row.word] |= unknown;
+    const save_bytes file = write_save_to_memory();
+    option_masks[row.word] = masks_kept;
+    const option_entry& other = option_table[1];
+    *other.variable = !*other.variable;
+    const save_bytes second = write_save_to_memory();
+
+    forget_game();
+    option_words[row.word] &= ~(bit | unknown);
+    ASSERT_EQ(read_save_from_memory(file), 0);
+    EXPECT_EQ(option_words[row.word] & bit, 0u) << "kept at its current value";
+    EXPECT_EQ(option_words[row.word] & unknown, 0u) << "a bit this build does not know";
+
+    const uint32_t other_bit = 1u << other.bit;
+    forget_game();
+    option_words[other.word] ^= other_bit;
+    ASSERT_EQ(read_save_from_memory(second), 0);
+    EXPECT_EQ((option_words[other.word] & other_bit) != 0, *other.variable != 0);
+}
+
+TEST_F(SaveFile, StoresKeepWhatFitsAndStayInStep) {
+    store_record& general = town_list[1].stores[0];
+    store_record& missing_home = town_list[2].stores[store_home];
+    ASSERT_EQ(missing_home.capacity, 0);
+    // Objects stored for a home the second town does not have.
+    missing_home.stock = general.stock;
+    missing_home.stock_count = 2;
+    const save_bytes file = write_save_to_memory();
+    missing_home.stock = nullptr;
+    missing_home.stock_count = 0;
+    const auto fourth_store = std::tuple(town_list[2].stores[3].owner_index, town_list[2].stores[3].closed_until);
+
+    forget_game();
+    const int16_t room = general.capacity;
+    general.capacity = 2;
+    EXPECT_EQ(read_save_from_memory(file), 0);
+    general.capacity = room;
+    EXPECT_EQ(general.stock_count, 2);
+    EXPECT_EQ(missing_home.stock_count, 0);
+    EXPECT_EQ(std::tuple(town_list[2].stores[3].owner_index, town_list[2].stores[3].closed_until), fourth_store);
+    EXPECT_EQ(town_list[1].stores[store_home].stock_count, 1);
+}
+
+TEST_F(SaveFile, ARandomQuestWithoutItsUniqueGetsOneOfItsLevel) {
+    quest_record& quest = quest_list[40];
+    ASSERT_EQ(quest.type, quest_type_random);
+    const int16_t kept_race = quest_list[41].race;
+    quest.race = 0;
+    const save_bytes file = write_save_to_memory();
+    forget_game();
+    ASSERT_EQ(read_save_from_memory(file), 0);
+    ASSERT_GT(quest.race, 0);
+    const race_info& race = race_info_array[quest.race];
+    EXPECT_TRUE(race_has(race, race_unique));
+    EXPECT_GE(race.level, quest.level);
+    EXPECT_LT(race.level, quest.level + 5);
+    EXPECT_EQ(quest_list[41].race, kept_race);
+    // Both are marked as the quests' own monsters.
+    EXPECT_TRUE(race_has(race, race_questor));
+    EXPECT_TRUE(race_has(race_info_array[kept_race], race_questor));
+}
+
+TEST_F(SaveFile, ASmallerWildernessLeavesFreshSeedsBeyondIt) {
+    const int32_t width = wilderness_width;
+    std::vector<int32_t> before;
+    for (int y = 0; y < wilderness_height; ++y) before.push_back(wilderness_map[y][width - 1].seed = 12345);
+    wilderness_width = width - 1;
+    const save_bytes file = write_save_to_memory();
+    wilderness_width = width;
+    const int32_t covered = wilderness_map[2][0].seed;
+    forget_game();
+    ASSERT_EQ(read_save_from_memory(file), 0);
+    EXPECT_EQ(wilderness_map[2][0].seed, covered);
+    int fresh = 0;
+    for (int y = 0; y < wilderness_height; ++y) fresh += wilderness_map[y][width - 1].seed != 12345;
+    EXPECT_EQ(fresh, wilderness_height);
+}
+
+TEST_F(SaveFile, WizardModeStaysOnOnceSet) {
+    wizard_mode = 0;
+    const save_bytes plain_game = write_save_to_memory();
+    wizard_mode = 1;
+    const save_bytes wizard_game = write_save_to_memory();
+    forget_game();
+    wizard_mode = 1;
+    ASSERT_EQ(read_save_from_memory(plain_game), 0);
+    EXPECT_EQ(wizard_mode, 1);
+    forget_game();
+    ASSERT_EQ(read_save_from_memory(wizard_game), 0);
+    EXPECT_EQ(wizard_mode, 1);
+}
+
+TEST_F(SaveFile, ThePlayerBlockIsPutRightOnReading) {
+    struct fix_case {
+        int16_t level, max_level, max_depth;
+        uint32_t mutations;
+        int16_t want_max_level, want_max_depth;
+        int32_t want_percent;
+    };
+    const fix_case cases[] = {
+        {21, 15, 12, 0, 21, 12, 100},
+        {21, 30, -1, 0x0F, 30, 1, 60},
+        {5, 5, 0, 0x3FF, 5, 0, 10},
+        {5, 5, 3, 0xFFFF, 5, 3, 10},
+    };
+    for (const fix_case& c : cases) {
+        player.level = c.level;
+        player.max_level = c.max_level;
+        player.max_depth = c.max_depth;
+        player.mutations = c.mutations;
+        player.autoregister_present = 1;
+        std::memset(player_name, 'n', player_name_size - 1);
+        player_name[player_name_size - 1] = 0;
+        const save_bytes file = write_save_to_memory();
+        forget_game();
+        ASSERT_EQ(read_save_from_memory(file), 0);
+        EXPECT_EQ(player.max_level, c.want_max_level);
+        EXPECT_EQ(player.max_depth, c.want_max_depth);
+        EXPECT_EQ(mutation_heal_percent, c.want_percent);
+        EXPECT_EQ(std::string(player_name), std::string(player_name_size - 1, 'n'));
+    }
+    // A quick start record naming no race is kept but no longer offered.
+    quick_start_record.race = 99;
+    const save_bytes file = write_save_to_memory();
+    forget_game();
+    ASSERT_EQ(read_save_from_memory(file), 0);
+    EXPECT_EQ(quick_start_record.race, 99);
+    EXPECT_EQ(quick_start_record.valid, 0);
+}
+
+TEST_F(SaveFile, OlderFilesKeepFeelingsAsInscriptionsAndThePetDistanceInAByte) {
+    pack_objects[3].inscription = static_cast<uint16_t>(intern_string(feeling_words[feeling_excellent]));
+    pack_objects[3].feeling = 0;
+    player.pet_follow_distance = 5;
+    const save_bytes file = write_save_to_memory();
+    const save_bytes pets = plain_of(int16_t(5), player.pets_open_doors, player.pets_pick_up_items);
+    struct older {
+        uint32_t sub_version;
+        bool feeling_from_text;
+    };
+    for (const older o : {older{0, true}, older{2, false}}) {
+        SCOPED_TRACE(o.sub_version);
+        // The older file: its sub-version, and the distance's high byte gone.
+        save_bytes old = patched(file, pets, 1, {}, 1);
+        ASSERT_FALSE(old.empty());
+        old = patched(old, plain_of(save_sub_version_written, uint32_t(0), save_time), 0, plain_of(o.sub_version));
+        ASSERT_FALSE(old.empty());
+        forget_game();
+        ASSERT_EQ(read_save_from_memory(old), 0);
+        EXPECT_EQ(player.pet_follow_distance, 5);
+        EXPECT_EQ(pack_objects[3].feeling, o.feeling_from_text ? feeling_excellent : feeling_none);
+        EXPECT_EQ(pack_objects[3].inscription == 0, o.feeling_from_text);
     }
 }
