@@ -689,7 +689,9 @@ TEST_F(SaveFile, EachBrokenFieldGivesItsCodeAndLine) {
         const std::string lines = loading_lines();
         EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
         EXPECT_NE(lines.find("(broken.sav の "), std::string::npos) << lines;
-        if (c.code == 34) EXPECT_NE(lines.find("ダンジョンデータ読み込み失敗"), std::string::npos);
+        if (c.code == 34) {
+            EXPECT_NE(lines.find("ダンジョンデータ読み込み失敗"), std::string::npos);
+        }
     }
 }
 
@@ -710,7 +712,9 @@ TEST_F(SaveFile, EitherSumFailsOnItsOwnByte) {
         EXPECT_EQ(read_save_from_memory(file), save_error_checksum);
         const std::string lines = loading_lines();
         EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
-        if (c.from_end == 5) EXPECT_EQ(lines.find("エンコード"), std::string::npos) << lines;
+        if (c.from_end == 5) {
+            EXPECT_EQ(lines.find("エンコード"), std::string::npos) << lines;
+        }
     }
     // Every body byte changed alone fails a check, and the reader never
     // runs past its buffers (the sanitizer build watches).
