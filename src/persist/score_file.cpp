@@ -259,6 +259,7 @@ void encode_score_record(const score_record& record, uint8_t* bytes) {
 
 int64_t carried_score_value() {
     int64_t total = 0;
+    if (!pack_objects) return 0;
     for (int slot = 1; slot < carried_slot_count; slot++) {
         const object_record& object = pack_objects[slot];
         if (!object.kind || !(object.ident & ident_known) || (object.ident & ident_store_item)) continue;
