@@ -342,7 +342,8 @@ void show_score_pages(int first, int last, int highlighted, const score_record* 
     if (first < 0) first = 0;
     last = last < 0 ? 10 : last > score_record_limit ? score_record_limit : last;
     int count = table.count;
-    if (provisional && highlighted == count) count++;
+    // The provisional record adds an entry wherever it stands.
+    if (provisional && highlighted >= 0 && highlighted <= count) count++;
     const int end = last < count ? last : count;
     const bool shows_provisional = provisional && highlighted >= 0;
 
