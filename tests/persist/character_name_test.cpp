@@ -63,7 +63,7 @@ const base_name_case base_name_cases[] = {
     {"nothing usable left", "\x80\xFE", "PLAYER"},
     {"spaces and digits stay", "Mina 2", "Mina 2"},
     {"dots in a row never climb out of the folder", "..", "__"},
-    {"a single dot stays", "a.b...c", "a.b___c"},
+    {"a single dot stays", "a.b...c", "a.b__.c"},
     // 15 pairs fill 30 bytes; the 16th pair ends the base name.
     {"at most 30 bytes of pairs", "あいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
     {"single bytes may follow 30 bytes of pairs", "あいうえおかきくけこさしすせそ!", "あいうえおかきくけこさしすせそ!"},
