@@ -167,6 +167,7 @@ int load_savefile() {
 bool load_character() {
     game_turn = 0;
     dead_flag = 0;
+    character_loaded = 0;
     std::memset(save_version, 0, sizeof save_version);
     file_to_load.text[0] = '\0';
     if (!savefile_path[0]) return true;
