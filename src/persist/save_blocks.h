@@ -24,8 +24,10 @@ extern uint16_t save_count;              // raised by 1 before each write
 extern uint16_t earlier_character_count; // dead characters this file has held
 extern uint16_t save_carried_value;      // written and read back as it stands
 
-// Codes of read_save_body: 0 success, then the first failure. The lines the
-// reader shows with them are those of the blocks' readers.
+// Codes of read_save_body: 0 success, then the first failure, and
+// save_error_short (12) for a file that ends inside a block. The lines the
+// reader shows with them are those of the blocks' readers; a line naming the
+// file and the offset where reading stopped follows every one.
 enum : int {
     save_error_checksum = 11,       // either sum differs
     save_error_races = 21,          // more races than the data, or the carried objects
@@ -36,7 +38,7 @@ enum : int {
     save_error_hit_points = 25,     // hit-point table above 50
     save_error_player = 26,         // a value of the player block outside its table
     save_error_store = 27,          // a store's owner or object the data cannot have
-    save_error_level = 34,          // the level block failed (its own code is shown)
+    save_error_level = 34,          // the level block failed (its own line is shown)
 };
 
 // Writes the header (version 1.0.1 and a new chain seed), the body and the

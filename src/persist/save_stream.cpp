@@ -42,6 +42,16 @@ T get_value() {
     return get_little_endian<T>(bytes);
 }
 
+// Where the reader stopped: the first byte the file lacked, or the next one
+// it would take.
+long stop_offset() { return ran_short_at >= 0 ? ran_short_at : bytes_taken; }
+
+void show_load_line_va(const char* format, va_list args) {
+    char line[256];
+    format_into_va(line, sizeof line, format, args);
+    show_load_line(line);
+}
+
 } // namespace
 
 void save_put_u8(uint8_t value) {
@@ -128,23 +138,19 @@ void start_save_reading(long offset) {
 bool save_ran_short() { return ran_short_at >= 0; }
 
 int save_fault(int code, const char* format, ...) {
-    char line[256];
     va_list args;
     va_start(args, format);
-    format_into_va(line, sizeof line, format, args);
+    show_load_line_va(format, args);
     va_end(args);
-    show_load_line(line);
     return code;
 }
 
 int save_short_fault(const char* part) {
-    return save_fault(save_error_short, "セーブファイルが途中で終わっている(%sの%ldバイト目)", part,
-                      ran_short_at >= 0 ? ran_short_at : bytes_taken);
+    return save_fault(save_error_short, "セーブファイルが途中で終わっている(%sの%ldバイト目)", part, stop_offset());
 }
 
 void show_save_fault_place() {
-    show_load_line_fmt("(%s の %ld バイト目で読み込みを中止)", path_for_display(save_stream_path).text,
-                       ran_short_at >= 0 ? ran_short_at : bytes_taken);
+    show_load_line_fmt("(%s の %ld バイト目で読み込みを中止)", path_for_display(save_stream_path).text, stop_offset());
 }
 
 void show_load_line(const char* text) {
@@ -157,10 +163,8 @@ void show_load_line(const char* text) {
 }
 
 void show_load_line_fmt(const char* format, ...) {
-    char line[256];
     va_list args;
     va_start(args, format);
-    format_into_va(line, sizeof line, format, args);
+    show_load_line_va(format, args);
     va_end(args);
-    show_load_line(line);
 }

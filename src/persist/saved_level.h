@@ -6,8 +6,8 @@
 
 struct monster_record;
 
-// Codes of save_get_level; read_save_body turns any of them into
-// save_error_level.
+// Codes of save_get_level, or save_error_short for a block the file ends
+// inside; read_save_body turns any of these into save_error_level.
 enum : int {
     level_error_size = 150,            // height or width outside the cave
     level_error_objects = 151,         // more objects than the list holds

@@ -121,6 +121,7 @@ uint8_t header_with(uint8_t seed, uint8_t out[4]) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
     fuzz_small_tables();
+    release_records(quest_list, quest_count);
     quest_count = fuzz_quest_count;
     quest_list = allocate_records<quest_record>(quest_count);
     town_count = 3;

@@ -24,7 +24,9 @@
 #include "foundation/string_table.h"
 #include "lib/new_character_world.h"
 #include "lib/started_lib.h"
+#include "game/energy_table.h"
 #include "monsters/monster_list.h"
+#include "monsters/monster_runner.h"
 #include "monsters/monster_record.h"
 #include "monsters/race_flags.h"
 #include "objects/object_kinds.h"
@@ -35,6 +37,7 @@
 #include "objects/pack.h"
 #include "persist/save_blocks.h"
 #include "persist/saved_level.h"
+#include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/option_table.h"
@@ -380,6 +383,25 @@ protected:
         monster_list[1].hurt_by_row = 3;
         monster_list[1].reserved = 0x12345678;
         monster_list[1].status |= status_pet;
+        // A while of monster turns, all of them awake: those that notice the
+        // player spend their energy and move.
+        player.skip_more_prompts = 1;
+        player.skill_stealth = 2;
+        player.update_flags |= update_view | update_light | update_flow | update_monster_distances | update_monsters;
+        apply_update_flags();
+        for (int i = 1; i < monster_high_water; ++i) monster_list[i].sleep = 0;
+        playing_flag = 1;
+        for (int turn = 0; turn < 300; ++turn) {
+            for (int i = 1; i < monster_high_water; ++i) {
+                monster_record& m = monster_list[i];
+                if (m.race) m.energy = static_cast<int16_t>(m.energy - energy_for_speed(m.speed));
+            }
+            run_monster_turns(0);
+            apply_update_flags();
+            ++game_turn;
+        }
+        playing_flag = 0;
+        ASSERT_GE(player.hp, 0);
         // Play works out these bits again on arrival.
         for (int y = 0; y < level_height; ++y)
             for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info &= ~volatile_grid_bits;

@@ -11,25 +11,21 @@
 
 #include "foundation/sjis.h"
 #include "persist/save_stream.h"
+#include "support/save_file_bytes.h"
 #include "support/saved_globals.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using bytes = save_bytes;
 
 // What the writer calls do to a memory stream after the chain starts at seed.
 template <class F>
 bytes written(uint8_t seed, F write) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    save_stream = open_memstream(&buffer, &size);
-    start_save_chain(seed);
-    write();
-    std::fclose(save_stream);
-    save_stream = nullptr;
-    bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return written_to_memory([&] {
+        start_save_chain(seed);
+        write();
+        return true;
+    });
 }
 
 // Reads the file with the chain at seed, from 4 bytes into the file, while

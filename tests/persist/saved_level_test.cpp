@@ -20,13 +20,14 @@
 #include "persist/saved_level.h"
 #include "support/fixture_level.h"
 #include "support/fixture_objects.h"
+#include "support/save_file_bytes.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using bytes = save_bytes;
 
 class SavedLevel : public testing::Test {
 protected:
@@ -92,15 +93,11 @@ protected:
 
     // The block's plain bytes, the chain starting at 0.
     bytes written_level() {
-        char* buffer = nullptr;
-        size_t size = 0;
-        save_stream = open_memstream(&buffer, &size);
-        start_save_chain(0);
-        save_put_level();
-        std::fclose(save_stream);
-        save_stream = nullptr;
-        bytes file(buffer, buffer + size);
-        std::free(buffer);
+        const bytes file = written_to_memory([] {
+            start_save_chain(0);
+            save_put_level();
+            return true;
+        });
         bytes plain;
         uint8_t chain = 0;
         for (uint8_t b : file) {

@@ -15,20 +15,25 @@
 
 using save_bytes = std::vector<uint8_t>;
 
-// What write_save_body puts into a memory stream; empty when it fails.
-inline save_bytes write_save_to_memory() {
+// The bytes that write() puts into save_stream, a memory stream while it
+// runs; empty when write() returns false.
+template <class F>
+save_bytes written_to_memory(F write) {
     char* buffer = nullptr;
     size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
     save_stream = stream;
     save_stream_path = "memory.sav";
-    const bool ok = write_save_body();
+    const bool ok = write();
     std::fclose(stream);
     save_stream = nullptr;
     save_bytes bytes(buffer, buffer + (ok ? size : 0));
     std::free(buffer);
     return bytes;
 }
+
+// What write_save_body puts into a memory stream; empty when it fails.
+inline save_bytes write_save_to_memory() { return written_to_memory(write_save_body); }
 
 // read_save_body over the bytes, the header taken first as the loader does.
 inline int read_save_from_memory(const save_bytes& file, const char* shown_name = "memory.sav") {
