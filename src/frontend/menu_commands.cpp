@@ -17,6 +17,7 @@
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
+#include "persist/score_file.h"
 #include "platform/process_priority.h"
 #include "player/birth.h"
 
@@ -103,7 +104,6 @@ constexpr menu_item_spec main_menu_items[] = {
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
     menu_save,       // saving
-    menu_scores,     // the score listings
     menu_movie,      // movie playback
     menu_tiles_8x8, menu_tiles_16x16, menu_tiles_24x24, // tile sets
     menu_sound,      // sound effects and music
@@ -141,7 +141,6 @@ void not_built_yet(const char* what) {
 const char* what_is_unbuilt(int id) {
     switch (id) {
     case menu_save: return "セーブ";
-    case menu_scores: return "スコアの表示";
     case menu_movie: return "ムービーの再生";
     case menu_sound: return "効果音と音楽";
     case menu_map: return "地図の表示";
@@ -341,6 +340,8 @@ void handle_menu_command(int id) {
         not_built_yet(what_is_unbuilt(id));
         return;
     case menu_scores:
+        show_score_menu(game_started && character_ready);
+        return;
     case menu_map:
     case menu_save_html:
         not_built_yet(what_is_unbuilt(id));
