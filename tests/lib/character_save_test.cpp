@@ -189,8 +189,9 @@ TEST_F(CharacterSave, AnInterruptedSaveLeavesTheLastGoodOne) {
             EXPECT_FALSE(save_character());
             save_step_hook = nullptr;
             EXPECT_EQ(file_bytes(save), good) << "the save file is untouched";
-            if (how == save_step_fail && step < save_step_replace)
+            if (how == save_step_fail && step < save_step_replace) {
                 EXPECT_FALSE(fs::exists(save + ".new")) << "a failed new copy is removed";
+            }
 
             ASSERT_TRUE(load_again());
             EXPECT_EQ(player.gold, 1111);
