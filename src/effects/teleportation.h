@@ -1,6 +1,7 @@
-// Moving the player by magic: random and chosen teleports and the recall,
-// and the nexus's exchange of two stats. The moves are only entry points so
-// far: they move nothing yet.
+// Moving the player and monsters by magic: random and chosen teleports, a
+// monster sent away, and the recall; the nexus's exchange of two stats and
+// the disenchantment of worn equipment. The player's moves are only entry
+// points so far: they move nothing yet.
 #pragma once
 
 // To a random grid about the distance away.
@@ -14,3 +15,13 @@ bool start_recall_random();
 // Exchanges the maxima and current values of two different stats drawn at
 // random, and asks for the bonuses again.
 void swap_two_stats();
+
+// Moves the monster to a random empty grid at most the distance (up to 200)
+// and at least half of it away, widening the search as it fails; false for
+// a free record or when no grid was found.
+bool send_monster_away(int index, int distance);
+
+// Weakens the bonuses of one worn weapon, bow or armour piece drawn at
+// random (an artifact resists 71 times in 100); false when the drawn slot is
+// empty or has no bonus above 0.
+bool disenchant_equipment();

@@ -1,8 +1,7 @@
 // Globals the save file stores whose owners are still being built: the
-// animation delay of the options and the spare seed of the play session.
-// Each moves to its owner's header when that lands, and this file goes.
+// animation delay of the options. It moves to its owner's header when that
+// lands, and this file goes.
 #pragma once
 #include <cstdint>
 
 extern uint8_t base_delay_factor;  // animation pauses last its cube in milliseconds (0..9)
-extern uint32_t spare_seed;        // drawn with the flavour seed for a new game

@@ -1,0 +1,14 @@
+// What a projection does to the monster standing on a grid.
+#pragma once
+#include <cstdint>
+
+// Hurts the monster on the grid for a projection of the caster (0 the
+// player, else a monster index) at distance r from its centre: the damage
+// falls to (damage + r) / (r + 1). Only a monster caster's harm so far,
+// taken straight from the hit points: fear and sleep do no harm, nor does a
+// drain of life to the lifeless, and a unique or quest monster is left at 0
+// at worst. The target wakes; below 0 it dies, told when near the player as
+// the caster is seen (heard otherwise), else it shows its pain to a seen
+// caster. The caster itself and a monster already below 0 are spared. True
+// when the player noticed anything.
+bool projection_hit_monster(int caster, int r, int row, int col, int damage, int type, uint32_t flags);
