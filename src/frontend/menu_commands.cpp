@@ -6,6 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/program_start.h"
@@ -13,11 +14,15 @@
 #include "frontend/tiles.h"
 #include "game/game_state.h"
 #include "game/play_session.h"
+#include "persist/character_save.h"
+#include "persist/save_state.h"
+#include "persist/score_file.h"
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
-#include "persist/score_file.h"
 #include "platform/process_priority.h"
+#include "world/field_of_view.h"
+#include "world/light_areas.h"
 
 uint8_t low_priority = 0;
 
@@ -101,7 +106,6 @@ constexpr menu_item_spec main_menu_items[] = {
 // Commands whose parts of the game are not built yet: greyed whatever their
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
-    menu_save,       // saving
     menu_movie,      // movie playback
     menu_tiles_8x8, menu_tiles_16x16, menu_tiles_24x24, // tile sets
     menu_sound,      // sound effects and music
@@ -138,7 +142,6 @@ void not_built_yet(const char* what) {
 
 const char* what_is_unbuilt(int id) {
     switch (id) {
-    case menu_save: return "セーブ";
     case menu_movie: return "ムービーの再生";
     case menu_sound: return "効果音と音楽";
     case menu_map: return "地図の表示";
@@ -177,8 +180,11 @@ void open_save_file() {
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
     require_file(path);
-    // There is no save reader yet to load the character with.
-    not_built_yet("セーブファイルの読み込み");
+    copy_text_bounded(savefile_path, path, savefile_path_size);
+    game_started = 1;
+    term_flush_keys();
+    run_game_session(0);
+    if (quit_hook) quit_hook(nullptr);
 }
 
 void toggle_sub_window(int i) {
@@ -327,7 +333,11 @@ void handle_menu_command(int id) {
             log_message(refuse_key_wait_save);
             return;
         }
-        not_built_yet(what_is_unbuilt(id));
+        message_on_top_line = 0;
+        redraw_light_grids();
+        clear_view_and_redraw();
+        clear_monster_lit_marks();
+        save_game_command(false);
         return;
     case menu_scores:
         show_score_menu(game_started && game_under_way);

@@ -16,6 +16,7 @@
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
@@ -23,6 +24,8 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
+#include "game/play_session.h"
+#include "persist/save_state.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -210,10 +213,11 @@ void interpret_command_line(const char* command_line) {
         }
     }
     // Anything else names a save file, which must exist.
-    require_file(command_line);
+    copy_text_bounded(savefile_path, command_line, savefile_path_size);
+    require_file(savefile_path);
+    game_started = 1;
     if (current_term) term_refresh();
-    log_formatted("ゲームの本体はまだ作られていないため、[%s]を開くことはできません。",
-                  path_for_display(command_line).text);
+    run_game_session(0);
 }
 
 void start_front_end(const char* program, const char* command_line) {

@@ -119,7 +119,7 @@ TEST_F(MenuCommands, StatesFollowThePlay) {
     headless_menu_open(main.window);
     EXPECT_FALSE(enabled(100));
     EXPECT_FALSE(enabled(101));
-    EXPECT_FALSE(enabled(110)); // saving is not built yet
+    EXPECT_TRUE(enabled(110));
     EXPECT_TRUE(ticked(409));
 }
 
@@ -207,7 +207,14 @@ TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
     quit_hook = nullptr;
 }
 
-TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
+// The session's quit after Open, in a death test: 42 when the chosen file
+// was the one loaded and refused.
+void check_open_quit(const char* text) {
+    const bool refused = text && std::strcmp(text, "セーブファイルが壊れています") == 0;
+    std::_Exit(refused && game_started && std::strcmp(savefile_path, settings_file_path) == 0 ? 42 : 43);
+}
+
+TEST_F(MenuCommands, OpenAsksForAFileAndLoadsIt) {
     make();
     // Open asks for a file in the save folder first; cancelled, nothing more.
     logged.clear();
@@ -218,12 +225,20 @@ TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
     EXPECT_EQ(headless_dialogs[0].pattern, "*");
     EXPECT_TRUE(logged.empty());
 
+    // An existing file starts the session that loads it: one that is no save
+    // file ends the program with the loader's message.
     headless_file_dialog_answer = settings_file_path;
-    profile_write_int(settings_file_path, "x", "y", 1); // an existing file
-    handle_menu_command(101);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(game_started, 0);
+    profile_write_int(settings_file_path, "x", "y", 1);
+    saved_globals kept{savefile_path};
+    keys_to_type = std::string(8, 27); // the refusal's line waits for a key
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    quit_hook = check_open_quit;
+    EXPECT_EXIT(handle_menu_command(101), ::testing::ExitedWithCode(42), "");
+    main.terminal.general_hook = window_hook;
+    quit_hook = nullptr;
+    EXPECT_EQ(game_started, 0) << "only the session's own process went on";
 }
 
 // The main terminal's row as text.
