@@ -1,5 +1,6 @@
 #include "frontend/menu_commands.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "data/paths.h"
@@ -180,7 +181,8 @@ void open_save_file() {
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
     require_file(path);
-    copy_text_bounded(savefile_path, path, savefile_path_size);
+    // The desktop's bytes, copied as they are (both buffers hold 1024).
+    std::snprintf(savefile_path, savefile_path_size, "%s", path);
     game_started = 1;
     term_flush_keys();
     run_game_session(0);

@@ -212,9 +212,11 @@ void interpret_command_line(const char* command_line) {
         }
         }
     }
-    // Anything else names a save file, which must exist.
-    copy_text_bounded(savefile_path, command_line, savefile_path_size);
-    require_file(savefile_path);
+    // Anything else names a save file, which must exist. Its bytes are the
+    // desktop's and are copied as they are.
+    require_file(command_line);
+    if (std::snprintf(savefile_path, savefile_path_size, "%s", command_line) >= savefile_path_size)
+        quit_formatted(missing_file, path_for_display(command_line).text);
     game_started = 1;
     if (current_term) term_refresh();
     run_game_session(0);
