@@ -22,8 +22,11 @@
 //       the window's font draws it, and saved as SHOT with the screen's name
 //       before its ".png"; after the opening story the character stands in
 //       the town (saved as "town"), steps onto the staircase and goes down
-//       (saved as "dungeon"), then quits with control-X, and the program ends
-//       with status 0.
+//       (saved as "dungeon"), then saves and quits with control-X, and the
+//       program ends with status 0. A second start opens the save through
+//       File -> Open (the dialog's location typed in), and the level comes
+//       back as it was left: rows 1 to 23 of the window hold the very pixels
+//       of the "dungeon" picture (saved as "opened").
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -89,6 +92,8 @@ std::string read_file(const fs::path& p) {
 
 void start(const fs::path& program, const fs::path& work) {
     fs::path err = work / "stderr.txt";
+    child_ended = false;
+    child_status = -1;
     child = fork();
     if (child < 0) fail("cannot fork");
     if (child == 0) {
@@ -446,6 +451,8 @@ void press_keys(const std::string& keys) {
             key(XK_Shift_L, true);
             tap(XK_greater);
             key(XK_Shift_L, false);
+        } else if (k == 27) {
+            tap(XK_Escape);
         } else if (k == 0x18) {
             key(XK_Control_L, true);
             tap(XK_x);
@@ -470,6 +477,50 @@ void take_colours_of(const fs::path& lib) {
         colour_table[index].green = uint8_t(green);
         colour_table[index].blue = uint8_t(blue);
     }
+}
+
+// A shown top-level window whose title is none of those given (a dialog of
+// the program's), waited for.
+Window wait_for_other_window(const std::vector<std::string>& known, int seconds) {
+    for (int tries = 0; tries < seconds * 10; tries++) {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n && !found; i++) {
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+                const std::string name = window_name(children[i]);
+                if (std::find(known.begin(), known.end(), name) == known.end() && name.rfind("Term-", 0) != 0)
+                    found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        if (found) return found;
+        if (poll_child()) fail("the program ended before its dialog showed");
+        pause_ms(100);
+    }
+    fail("no dialog within " + std::to_string(seconds) + " s");
+}
+
+// The rows first..last of the main window's cells whose pixels differ
+// between two pictures of it.
+std::vector<int> differing_rows(const image& a, const image& b, const main_window_look& look, int first, int last) {
+    std::vector<int> rows;
+    if (a.width != b.width || a.height != b.height) {
+        for (int row = first; row <= last; row++) rows.push_back(row);
+        return rows;
+    }
+    for (int row = first; row <= last; row++) {
+        int left, top;
+        place_text(a, look, 0, row, &left, &top);
+        bool same = true;
+        for (int y = top; y < top + look.layout.cell_height && same; y++)
+            for (int x = left; x < left + look.columns * look.layout.cell_width && same; x++)
+                same = a.pixels[size_t(y) * size_t(a.width) + size_t(x)] == b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+        if (!same) rows.push_back(row);
+    }
+    return rows;
 }
 
 void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
@@ -507,19 +558,57 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         {{"town", 71, 23, 1, "ロウェン"}, "8>"},
         {{"stairs", 0, 0, 1, "階段を下りて新たなる迷宮へと足を踏み入れた。"}, "\r"},
         {{"dungeon", 70, 23, 2, "地下 1 階"}, "\x18"},
-        // Without a save the quit tells that the character is not kept.
-        {{"quit", 0, 0, 1, "セーブは、まだ作られていないので、このキャラクターは残りません。"}, "\r"},
+        // The quit saves the character, then offers its rank.
+        {{"saved", 0, 0, 1, "ゲームをセーブしています... 終了"}, ""},
+        {{"quit", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, "\x1b"},
     };
+    image left_in_dungeon;
     for (const auto& step : steps) {
         if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
+        if (std::strcmp(step.shown.screen, "dungeon") == 0) left_in_dungeon = capture(main);
         press_keys(step.keys);
     }
 
     int status = wait_for_end(30);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("the program did not end with status 0 after the quit: " + read_file(work / "stderr.txt"));
-    std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, pictures %s; ok\n",
+    if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
+
+    // Again, through File -> Open: the dialog starts in the save folder.
+    start(copy, work);
+    main = wait_for_window("Quorvelinth", 60);
+    wait_for_text(main, look, {"idle-again", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(XK_o);
+    Window dialog = wait_for_other_window({"Quorvelinth"}, 30);
+    pause_ms(1000);
+    save_png(capture(dialog), picture_name(shot, "open-dialog"));
+    focus(dialog);
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys("smoke\r");
+    wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
+    pause_ms(500);
+    const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
+    if (!rows.empty())
+        fail("the opened game's screen differs from the one saved in rows " + column_list(rows) + "; see " +
+             picture_name(shot, "dungeon").string() + " and " + picture_name(shot, "opened").string());
+
+    press_keys("\x18");
+    wait_for_text(main, look, {"quit-again", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, shot, work);
+    press_keys("\x1b");
+    status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 after the second quit: " + read_file(work / "stderr.txt"));
+    std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, saved, "
+                "quit and opened again with the same screen, pictures %s; ok\n",
                 picture_name(shot, "*").c_str());
 }
 
