@@ -25,6 +25,7 @@
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
 #include "game/play_session.h"
+#include "game/signal_handlers.h"
 #include "persist/save_state.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
@@ -248,6 +249,7 @@ void start_front_end(const char* program, const char* command_line) {
 
     system_name = "win";
     keyboard_name = keyboard_is_japanese() ? "JAPAN" : "0";
+    install_signal_handlers();
 
     term_make_current(window_terms[0]);
     init_game_data();
