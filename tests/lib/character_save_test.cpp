@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,12 +18,14 @@
 #include "data/info_records.h"
 #include "data/quests.h"
 #include "monsters/race_flags.h"
+#include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "objects/object_list.h"
+#include "game/signal_handlers.h"
 #include "persist/character_save.h"
 #include "persist/save_blocks.h"
 #include "persist/save_state.h"
@@ -60,7 +63,8 @@ int interrupt_at(int step) { return step == interrupted_step ? interruption : sa
 class CharacterSave : public testing::Test {
 protected:
     temp_tree tree;
-    saved_globals kept{savefile_path, savefile_name, save_step_hook, character_loaded, earlier_character_count};
+    saved_globals kept{savefile_path, savefile_name, save_step_hook, character_loaded, earlier_character_count,
+                       save_is_current, emergency_save_flag, quit_hook};
     std::string save;
 
     void SetUp() override {
@@ -316,6 +320,49 @@ TEST_F(CharacterSave, TheSaveCommandTellsHowItWent) {
     save_game_command(true);
     EXPECT_EQ(headless_row(w, 0), "ゲームをセーブしています... 失敗！");
     EXPECT_FALSE(fs::exists(save));
+}
+
+// A crash in the middle of a save: the fault's handler runs its emergency
+// save over the unfinished one, which fails or not as the test asks.
+bool crash_in_save_done = false;
+int emergency_save_result = save_step_go;
+int crash_while_writing(int step) {
+    if (step == save_step_body && !crash_in_save_done) {
+        crash_in_save_done = true;
+        crash_signal_handler(SIGSEGV);
+    }
+    return crash_in_save_done && step == save_step_create ? emergency_save_result : save_step_go;
+}
+
+TEST_F(CharacterSave, ACrashDuringPlayLeavesALoadableSave) {
+    ASSERT_TRUE(save_character());
+    const std::string good = file_bytes(save);
+    player.gold = 2222;
+    save_is_current = 0; // as the next wait for a key leaves it
+    quit_hook = nullptr;
+    EXPECT_EXIT(crash_signal_handler(SIGSEGV), testing::ExitedWithCode(255), "");
+    ASSERT_TRUE(load_again());
+    EXPECT_EQ(player.gold, 2222) << "the emergency save holds the game as it was";
+    EXPECT_EQ(emergency_save_flag, 1);
+
+    // A crash while a save is written: the emergency save replaces it, or,
+    // when that fails too, the last good save stays.
+    for (int result : {save_step_go, save_step_fail}) {
+        make_character("冒険者", 1111, 3);
+        ASSERT_TRUE(save_character());
+        player.gold = 3333;
+        save_is_current = 0;
+        crash_in_save_done = false;
+        emergency_save_result = result;
+        EXPECT_EXIT(
+            {
+                save_step_hook = crash_while_writing;
+                save_character();
+            },
+            testing::ExitedWithCode(255), "");
+        ASSERT_TRUE(load_again());
+        EXPECT_EQ(player.gold, result == save_step_go ? 3333 : 1111);
+    }
 }
 
 } // namespace
