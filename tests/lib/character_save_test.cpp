@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,13 +39,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> files_in(const std::string& folder) {
     std::vector<std::string> names;
@@ -120,6 +112,31 @@ protected:
         return load_character();
     }
 
+    // A save the writer is interrupted in at the step.
+    static bool save_interrupted(int step, int how) {
+        interrupted_step = step;
+        interruption = how;
+        save_step_hook = interrupt_at;
+        const bool saved = save_character();
+        save_step_hook = nullptr;
+        return saved;
+    }
+
+    // Each way of interrupting the writer at each of its steps, from an
+    // empty save folder and a fresh character with 1111 gold.
+    template <class Check>
+    void for_each_interruption(Check check) {
+        for (int how : {save_step_fail, save_step_abandon}) {
+            for (int step = save_step_create; step <= save_step_count; ++step) {
+                SCOPED_TRACE(testing::Message() << (how == save_step_fail ? "failing" : "stopping") << " at step "
+                                                << step);
+                for (const std::string& name : files_in(tree.path("save"))) fs::remove(tree.path("save/" + name));
+                make_character("冒険者", 1111, 3);
+                check(how, step);
+            }
+        }
+    }
+
     std::string shown_messages() {
         std::string all;
         for (const std::string& m : started_lib::get().take_messages()) all += m;
@@ -177,85 +194,63 @@ TEST_F(CharacterSave, PlayTimeGrowsByWholeSecondsAndNeverGoesBack) {
 }
 
 TEST_F(CharacterSave, AnInterruptedSaveLeavesTheLastGoodOne) {
-    for (int how : {save_step_fail, save_step_abandon}) {
-        for (int step = save_step_create; step <= save_step_count; ++step) {
-            SCOPED_TRACE(testing::Message() << (how == save_step_fail ? "failing" : "stopping") << " at step " << step);
-            for (const std::string& name : files_in(tree.path("save"))) fs::remove(tree.path("save/" + name));
-            make_character("冒険者", 1111, 3);
-            save_step_hook = nullptr;
-            ASSERT_TRUE(save_character());
-            const std::string good = file_bytes(save);
+    for_each_interruption([&](int how, int step) {
+        save_step_hook = nullptr;
+        ASSERT_TRUE(save_character());
+        const std::string good = read_whole_file(save);
 
-            player.gold = 2222;
-            interrupted_step = step;
-            interruption = how;
-            save_step_hook = interrupt_at;
-            EXPECT_FALSE(save_character());
-            save_step_hook = nullptr;
-            EXPECT_EQ(file_bytes(save), good) << "the save file is untouched";
-            if (how == save_step_fail && step < save_step_replace) {
-                EXPECT_FALSE(fs::exists(save + ".new")) << "a failed new copy is removed";
-            }
-
-            ASSERT_TRUE(load_again());
-            EXPECT_EQ(player.gold, 1111);
-            EXPECT_EQ(character_loaded, 1);
-
-            // The next save goes through and leaves the save file alone.
-            player.gold = 3333;
-            ASSERT_TRUE(save_character());
-            EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者"});
-            ASSERT_TRUE(load_again());
-            EXPECT_EQ(player.gold, 3333);
+        player.gold = 2222;
+        EXPECT_FALSE(save_interrupted(step, how));
+        EXPECT_EQ(read_whole_file(save), good) << "the save file is untouched";
+        if (how == save_step_fail && step < save_step_replace) {
+            EXPECT_FALSE(fs::exists(save + ".new")) << "a failed new copy is removed";
         }
-    }
+
+        ASSERT_TRUE(load_again());
+        EXPECT_EQ(player.gold, 1111);
+        EXPECT_EQ(character_loaded, 1);
+
+        // The next save goes through and leaves the save file alone.
+        player.gold = 3333;
+        ASSERT_TRUE(save_character());
+        EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者"});
+        ASSERT_TRUE(load_again());
+        EXPECT_EQ(player.gold, 3333);
+    });
 }
 
 TEST_F(CharacterSave, AnInterruptedFirstSaveLeavesWhatWasDone) {
-    for (int how : {save_step_fail, save_step_abandon}) {
-        for (int step = save_step_create; step <= save_step_count; ++step) {
-            SCOPED_TRACE(testing::Message() << (how == save_step_fail ? "failing" : "stopping") << " at step " << step);
-            for (const std::string& name : files_in(tree.path("save"))) fs::remove(tree.path("save/" + name));
-            make_character("冒険者", 1111, 3);
-            interrupted_step = step;
-            interruption = how;
-            save_step_hook = interrupt_at;
-            EXPECT_FALSE(save_character());
-            save_step_hook = nullptr;
-            EXPECT_FALSE(fs::exists(save));
-            shown_messages();
-            // Stopped once the body is written, the copy is whole (the system
-            // holds what was written); stopped while writing it, it is not.
-            const bool whole_copy_left =
-                step == save_step_replace || (how == save_step_abandon && step > save_step_body);
-            const bool broken_copy_left = how == save_step_abandon && step == save_step_body;
-            EXPECT_EQ(fs::exists(save + ".new"), whole_copy_left || broken_copy_left);
+    for_each_interruption([&](int how, int step) {
+        EXPECT_FALSE(save_interrupted(step, how));
+        EXPECT_FALSE(fs::exists(save));
+        shown_messages();
+        // Stopped once the body is written, the copy is whole (the system
+        // holds what was written); stopped while writing it, it is not.
+        const bool whole_copy_left =
+            step == save_step_replace || (how == save_step_abandon && step > save_step_body);
+        const bool broken_copy_left = how == save_step_abandon && step == save_step_body;
+        EXPECT_EQ(fs::exists(save + ".new"), whole_copy_left || broken_copy_left);
 
-            const bool loaded = load_again();
-            if (whole_copy_left) {
-                ASSERT_TRUE(loaded);
-                EXPECT_EQ(player.gold, 1111) << "the finished new copy stands in for the missing save";
-                EXPECT_NE(shown_messages().find(".new"), std::string::npos);
-                // It is never deleted while it is the only copy: the next save
-                // takes it as the old save first.
-                player.gold = 4444;
-                save_step_hook = interrupt_at;
-                interrupted_step = save_step_create;
-                interruption = save_step_fail;
-                EXPECT_FALSE(save_character());
-                save_step_hook = nullptr;
-                ASSERT_TRUE(fs::exists(save));
-                ASSERT_TRUE(load_again());
-                EXPECT_EQ(player.gold, 1111);
-            } else if (broken_copy_left) {
-                EXPECT_FALSE(loaded) << "an unfinished copy is refused";
-                EXPECT_TRUE(fs::exists(save + ".new")) << "and kept";
-            } else {
-                EXPECT_TRUE(loaded);
-                EXPECT_EQ(character_loaded, 0) << "nothing was left: a new character";
-            }
+        const bool loaded = load_again();
+        if (whole_copy_left) {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(player.gold, 1111) << "the finished new copy stands in for the missing save";
+            EXPECT_NE(shown_messages().find(".new"), std::string::npos);
+            // It is never deleted while it is the only copy: the next save
+            // takes it as the old save first.
+            player.gold = 4444;
+            EXPECT_FALSE(save_interrupted(save_step_create, save_step_fail));
+            ASSERT_TRUE(fs::exists(save));
+            ASSERT_TRUE(load_again());
+            EXPECT_EQ(player.gold, 1111);
+        } else if (broken_copy_left) {
+            EXPECT_FALSE(loaded) << "an unfinished copy is refused";
+            EXPECT_TRUE(fs::exists(save + ".new")) << "and kept";
+        } else {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(character_loaded, 0) << "nothing was left: a new character";
         }
-    }
+    });
 }
 
 TEST_F(CharacterSave, AMissingFileIsANewCharacter) {
@@ -272,7 +267,7 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
         const char* error;
     };
     ASSERT_TRUE(save_character());
-    std::string whole = file_bytes(save);
+    std::string whole = read_whole_file(save);
     std::string bad_sum = whole;
     bad_sum[bad_sum.size() - 1] = static_cast<char>(bad_sum.back() ^ 0x55);
     const row rows[] = {
@@ -287,7 +282,7 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
         shown_messages();
         EXPECT_FALSE(load_again());
         EXPECT_NE(shown_messages().find(r.error), std::string::npos) << r.error;
-        EXPECT_EQ(file_bytes(save), r.bytes);
+        EXPECT_EQ(read_whole_file(save), r.bytes);
     }
 }
 
@@ -336,10 +331,12 @@ int crash_while_writing(int step) {
 
 TEST_F(CharacterSave, ACrashDuringPlayLeavesALoadableSave) {
     ASSERT_TRUE(save_character());
-    const std::string good = file_bytes(save);
+    const std::string good = read_whole_file(save);
     player.gold = 2222;
     save_is_current = 0; // as the next wait for a key leaves it
-    quit_hook = nullptr;
+    // The child ends without the program's own exit, which would take the
+    // started lib tree with it.
+    quit_hook = [](const char*) { std::_Exit(255); };
     EXPECT_EXIT(crash_signal_handler(SIGSEGV), testing::ExitedWithCode(255), "");
     ASSERT_TRUE(load_again());
     EXPECT_EQ(player.gold, 2222) << "the emergency save holds the game as it was";

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "data/info_records.h"
@@ -84,12 +83,7 @@ protected:
         return headless_row(screen, y);
     }
 
-    std::string play_record() {
-        std::ifstream in(tree.path("user/playrecord-最期.txt"), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string play_record() { return read_whole_file(tree.path("user/playrecord-最期.txt")); }
 };
 
 TEST_F(GameEnd, TheQCommandAsksBeforeTheCharacterDies) {

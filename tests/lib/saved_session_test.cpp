@@ -12,7 +12,10 @@
 #include "foundation/random.h"
 #include "game/game_state.h"
 #include "lib/session_child.h"
+#include "monsters/monster_list.h"
+#include "objects/object_list.h"
 #include "persist/save_state.h"
+#include "world/cave_grid.h"
 
 namespace {
 
@@ -61,6 +64,11 @@ TEST(SavedSession, AnOpenedGameGoesOnWhereItWasSaved) {
     ASSERT_TRUE(fs::exists(save)) << "the quit saved the character";
     EXPECT_NE(std::strstr(made.last_screen, "ゲームをセーブしています... 終了"), nullptr) << made.last_screen;
 
+    // A program that opens a save starts with no level in memory; the
+    // children inherit this one's, left by other tests.
+    clear_level_objects();
+    clear_monster_list();
+    clear_cave_grids();
     std::strcpy(savefile_path, save.c_str());
     session_new_game = 0;
     commands_seen = 0;

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "data/paths.h"
@@ -36,10 +35,7 @@ protected:
     }
 
     std::string record(const char* name = "記録者") const {
-        std::ifstream in(tree.path(std::string("user/playrecord-") + name + ".txt"), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return read_whole_file(tree.path(std::string("user/playrecord-") + name + ".txt"));
     }
 };
 

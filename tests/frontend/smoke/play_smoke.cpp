@@ -120,9 +120,10 @@ std::string window_name(Window w) {
     return name;
 }
 
-// A shown top-level window with the title, waited for; ends the test when
-// the program ends first or nothing comes.
-Window wait_for_window(const std::string& title, int seconds) {
+// A shown top-level window whose title passes the test, waited for; ends
+// the test when the program ends first or nothing comes.
+template <class Wanted>
+Window wait_for_window_where(Wanted wanted, const std::string& what, int seconds) {
     for (int tries = 0; tries < seconds * 10; tries++) {
         Window root, parent, *children = nullptr;
         unsigned n = 0;
@@ -131,16 +132,21 @@ Window wait_for_window(const std::string& title, int seconds) {
             for (unsigned i = 0; i < n && !found; i++) {
                 XWindowAttributes a;
                 if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
-                    window_name(children[i]) == title)
+                    wanted(window_name(children[i])))
                     found = children[i];
             }
             if (children) XFree(children);
         }
         if (found) return found;
-        if (poll_child()) fail("the program ended before its window '" + title + "' showed");
+        if (poll_child()) fail("the program ended before its " + what + " showed");
         pause_ms(100);
     }
-    fail("no window '" + title + "' within " + std::to_string(seconds) + " s");
+    fail("no " + what + " within " + std::to_string(seconds) + " s");
+}
+
+Window wait_for_window(const std::string& title, int seconds) {
+    return wait_for_window_where([&](const std::string& name) { return name == title; }, "window '" + title + "'",
+                                 seconds);
 }
 
 using image = pixel_image;
@@ -479,28 +485,12 @@ void take_colours_of(const fs::path& lib) {
     }
 }
 
-// A shown top-level window whose title is none of those given (a dialog of
-// the program's), waited for.
-Window wait_for_other_window(const std::vector<std::string>& known, int seconds) {
-    for (int tries = 0; tries < seconds * 10; tries++) {
-        Window root, parent, *children = nullptr;
-        unsigned n = 0;
-        Window found = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n)) {
-            for (unsigned i = 0; i < n && !found; i++) {
-                XWindowAttributes a;
-                if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-                const std::string name = window_name(children[i]);
-                if (std::find(known.begin(), known.end(), name) == known.end() && name.rfind("Term-", 0) != 0)
-                    found = children[i];
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
-        if (poll_child()) fail("the program ended before its dialog showed");
-        pause_ms(100);
-    }
-    fail("no dialog within " + std::to_string(seconds) + " s");
+// A dialog of the program's: a shown window that is neither the main window
+// nor a sub-window.
+Window wait_for_dialog(int seconds) {
+    return wait_for_window_where(
+        [](const std::string& name) { return name != "Quorvelinth" && name.rfind("Term-", 0) != 0; }, "dialog",
+        seconds);
 }
 
 // The rows first..last of the main window's cells whose pixels differ
@@ -585,7 +575,7 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     key(XK_Alt_L, false);
     pause_ms(500);
     tap(XK_o);
-    Window dialog = wait_for_other_window({"Quorvelinth"}, 30);
+    Window dialog = wait_for_dialog(30);
     pause_ms(1000);
     save_png(capture(dialog), picture_name(shot, "open-dialog"));
     focus(dialog);
