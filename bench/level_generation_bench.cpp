@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/info_init.h"
 #include "data/info_records.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
@@ -22,22 +21,6 @@
 #include "world/level_state.h"
 
 namespace {
-
-// The shipped lib started once, with the race limits and quests of a new
-// character.
-void start_like_a_new_character() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    started_lib::get();
-    // The session reads the vault templates before the first level.
-    if (!vault_info_array) init_vault_info();
-    set_race_limits_as_birth_does();
-    player = player_record{};
-    player.level = 20;
-    read_quests_as_birth_does();
-    lcg_mode = 0;
-}
 
 double now_ms() {
     timespec t;

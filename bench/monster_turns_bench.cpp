@@ -10,7 +10,7 @@
 #include "data/maxima.h"
 #include "foundation/memory.h"
 #include "foundation/random.h"
-#include "game/energy_table.h"
+#include "game/level_loop.h"
 #include "game/game_state.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"
@@ -174,12 +174,7 @@ struct monster_level {
 
     void play() {
         for (int turn = 0; turn < game_turn_count; ++turn) {
-            for (int i = 1; i < monster_high_water; ++i) {
-                monster_record& m = monster_list[i];
-                if (m.race == 0) continue;
-                const int speed = m.speed + (m.fast ? 10 : 0) - (m.slow ? 10 : 0);
-                m.energy = static_cast<int16_t>(m.energy - energy_for_speed(speed));
-            }
+            grant_monster_energy();
             if (turn % 10 == 0) {
                 // The player's action: a step to the other grid of the pair.
                 const int which = (turn / 10) & 1;

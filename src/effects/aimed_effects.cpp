@@ -11,3 +11,5 @@ bool cast_wall_melt_beam(int) { return false; }
 bool smash_doors_around() { return false; }
 
 bool sleep_monsters_around() { return false; }
+
+bool random_curse_effects(bool already_paralysed, int*) { return already_paralysed; }

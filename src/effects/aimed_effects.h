@@ -17,3 +17,8 @@ bool cast_wall_melt_beam(int direction);
 bool smash_doors_around();
 // Puts the monsters next to the player to sleep.
 bool sleep_monsters_around();
+
+// One run of the wild curse's chain of effects; the already-paralysed flag
+// goes in and comes out, and monsters summoned are counted in *summoned.
+// Nothing happens yet.
+bool random_curse_effects(bool already_paralysed, int* summoned);

@@ -16,3 +16,16 @@ extern uint8_t sound_active;
 // game_windows.cpp: the tile set in force (0 none, 1..3); map grids are drawn
 // as tiles while it is not 0.
 extern uint8_t graphics_mode;
+
+// relay.cpp: the session broadcasts its screen, or watches another game's
+// broadcast instead of playing; the broadcast's terminal hooks.
+extern uint8_t relay_broadcasting;
+extern uint8_t relay_watching;
+void install_relay_term_hooks();
+
+// movie_files.cpp: a movie file is played back instead of a game; the loops
+// of watching a broadcast and of playing a movie back, which return when it
+// ends.
+extern uint8_t movie_playing;
+void run_watch_loop();
+void run_movie_playback_loop();

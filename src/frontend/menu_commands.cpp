@@ -1,24 +1,22 @@
 #include "frontend/menu_commands.h"
 
-#include <ctime>
 #include <initializer_list>
 
 #include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
-#include "foundation/random.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/program_start.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"
 #include "game/game_state.h"
+#include "game/play_session.h"
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
 #include "platform/process_priority.h"
-#include "player/birth.h"
 
 uint8_t low_priority = 0;
 
@@ -180,8 +178,8 @@ void open_save_file() {
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
     require_file(path);
-    // The session would load the character here; it is not built yet.
-    not_built_yet("ゲームの本体(キャラクターの作成とプレイ)");
+    // There is no save reader yet to load the character with.
+    not_built_yet("セーブファイルの読み込み");
 }
 
 void toggle_sub_window(int i) {
@@ -269,9 +267,9 @@ void attach_main_menu(platform_window* w) {
 
 void update_menu_state() {
     if (!main_platform_window()) return;
-    enable(menu_new, !character_ready);
-    enable(menu_open, !character_ready);
-    enable(menu_save, character_ready);
+    enable(menu_new, !game_under_way);
+    enable(menu_open, !game_under_way);
+    enable(menu_save, game_under_way);
     enable(menu_scores, true);
     enable(menu_movie, true);
     enable(menu_exit, true);
@@ -315,22 +313,14 @@ void handle_menu_command(int id) {
         if (!may_start_session(refuse_at_play_new)) return;
         game_started = 1;
         term_flush_keys();
-        // Until the play session is built, New makes the character as the
-        // session's new game does, and then the program ends.
-        screen_borrowed = 1;
-        term_make_current(window_terms[0]);
-        lcg_mode = 0;
-        seed_random(static_cast<uint32_t>(std::time(nullptr)));
-        create_new_character();
-        screen_borrowed = 0;
-        not_built_yet("キャラクターの作成の後のプレイ");
+        run_game_session(1);
         if (quit_hook) quit_hook(nullptr);
         return;
     case menu_open:
         open_save_file();
         return;
     case menu_save:
-        if (!game_started || !character_ready) {
+        if (!game_started || !game_under_way) {
             log_message("今、セーブすることは出来ません。");
             return;
         }
@@ -403,7 +393,7 @@ void handle_menu_command(int id) {
         return;
     case menu_help_general:
         if (!game_started) return;
-        if (character_ready && !at_command_prompt()) {
+        if (game_under_way && !at_command_prompt()) {
             log_message("キー入力待ちのときにヘルプを参照出来ません。");
             return;
         }

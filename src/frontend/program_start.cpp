@@ -169,7 +169,7 @@ void shut_down_front_end(const char* text) {
 }
 
 void handle_close_request() {
-    if (game_started && character_ready) {
+    if (game_started && game_under_way) {
         if (!awaiting_command_key && !awaiting_command) {
             log_message("キー入力待ちのときにセーブすることは出来ません。");
             return;

@@ -14,5 +14,4 @@ uint8_t playing_flag = 0;
 uint8_t level_entry_recalc_flag = 0;
 uint8_t level_in_play = 0;
 int16_t leaving_quest_number = 0;
-uint8_t character_ready = 0;
 uint8_t awaiting_command = 0;

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// Set once the character exists and play begins; messages are logged only then.
+// Set once the character exists and play begins (the play session sets it):
+// messages are logged, the screen's pending work is carried out and the
+// front end's save and help commands are offered only then.
 extern uint8_t game_under_way;
 
 // Interrupt presses since the key reader last went idle.
@@ -30,6 +32,6 @@ extern uint8_t level_in_play;
 // The quest level being left, 0 none; read by the map files' conditions.
 extern int16_t leaving_quest_number;
 
-// The play session's state that the front end's menus and close box look at.
-extern uint8_t character_ready;   // the character exists and play is under way
-extern uint8_t awaiting_command;  // the player's action step is reading a command
+// The player's action step is reading a command (the front end's menus and
+// close box look at it).
+extern uint8_t awaiting_command;

@@ -1,5 +1,6 @@
-// The current target and the aiming prompt that bolts, balls and aimed
-// powers use.
+// The current target, the aiming prompt that bolts, balls and aimed powers
+// use, and the prompt for a neighbouring grid that doors, tunnelling and
+// walking use.
 #pragma once
 #include <cstdint>
 
@@ -18,3 +19,10 @@ bool monster_is_targetable(int index);
 // direction that came with the command is taken; the prompt itself is not
 // built yet, so without one the aim counts as cancelled.
 bool ask_aim_direction(int* dir);
+
+// A direction 1..9 into *dir for a command that acts on a neighbouring grid:
+// a recorded answer of the command being repeated, else the direction that
+// came with the command, else one asked for. With allow_here, 5 (also '.'
+// and '-') means the player's own grid. False when cancelled or when 5 was
+// chosen without allow_here. A confused player goes astray 3 times in 4.
+bool ask_repeat_direction(int* dir, bool allow_here);

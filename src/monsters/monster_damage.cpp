@@ -26,9 +26,6 @@ namespace {
 
 constexpr race_flag race_can_speak = race_flag_named("CAN_SPEAK");
 constexpr race_flag race_drop_chosen = race_flag_named("DROP_CHOSEN");
-constexpr race_flag race_demon = race_flag_named("DEMON");
-constexpr race_flag race_undead = race_flag_named("UNDEAD");
-constexpr race_flag race_nonliving = race_flag_named("NONLIVING");
 constexpr race_flag race_no_fear = race_flag_named("NO_FEAR");
 constexpr race_flag race_has_lite_1 = race_flag_named("HAS_LITE_1");
 constexpr race_flag race_has_lite_2 = race_flag_named("HAS_LITE_2");
@@ -101,8 +98,7 @@ void kill_monster(int index, monster_record& monster, race_info& race, const cha
                                                        : sound_kill_unique);
     if (note) show_message_fmt("%^s%s", name, note);
     else if (!monster.visible) show_message_fmt("%sを殺した。", name);
-    else if (race_has(race, race_demon) || race_has(race, race_undead) || race_has(race, race_nonliving))
-        show_message_fmt("%sを倒した。", name);
+    else if (race_is_lifeless(race)) show_message_fmt("%sを倒した。", name);
     else show_message_fmt("%sを葬り去った。", name);
 
     gain_kill_experience(race);
@@ -111,8 +107,9 @@ void kill_monster(int index, monster_record& monster, race_info& race, const cha
     remove_monster_by_index(index);
 }
 
-// A blow may break a living monster's fear, or a bad wound frighten it.
-void take_fright(monster_record& monster, const race_info& race, int damage, bool* fear) {
+}  // namespace
+
+void take_fright(monster_record& monster, const race_info& race, int damage, bool* fear, bool by_player) {
     if (monster.afraid && damage > 0) {
         const int d = 1 + static_cast<int>(random_below(damage));
         if (d < monster.afraid) {
@@ -128,15 +125,14 @@ void take_fright(monster_record& monster, const race_info& race, int damage, boo
     const int64_t percent = int64_t{100} * monster.hit_points / std::max<int>(1, monster.max_hit_points);
     const bool crushing = damage >= monster.hit_points;
     bool frightened = false;
-    if (percent <= 10 && static_cast<int64_t>(random_below(10)) < 11 - percent) frightened = true;
+    const int64_t low_wound_chance = by_player ? 11 - percent : percent;
+    if (percent <= 10 && static_cast<int64_t>(random_below(10)) < low_wound_chance) frightened = true;
     else if (crushing && random_below(100) < 80) frightened = true;
     if (!frightened) return;
     if (fear) *fear = true;
     const int64_t base = crushing && percent > 7 ? 20 : 55 - 5 * percent;
     monster.afraid = static_cast<uint8_t>(std::clamp<int64_t>(1 + random_below(10) + base, 0, UINT8_MAX));
 }
-
-}  // namespace
 
 bool damage_monster(int index, int damage, bool* fear, const char* note) {
     if (!live_monster(index)) return false;
@@ -160,7 +156,7 @@ bool damage_monster(int index, int damage, bool* fear, const char* note) {
         return true;
     }
     monster->hit_points = static_cast<int16_t>(std::min<int64_t>(left, INT16_MAX));
-    take_fright(*monster, *race, damage, fear);
+    take_fright(*monster, *race, damage, fear, true);
     return false;
 }
 

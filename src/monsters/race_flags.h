@@ -52,6 +52,16 @@ constexpr bool race_has(const race_info& race, race_flag flag) {
     return (race_flag_word(race, flag.word) & flag.mask) != 0;
 }
 
+// Gives the race the flag or takes it away (the quest code marks its
+// targets QUESTOR for a stay).
+constexpr void set_race_flag(race_info& race, race_flag flag, bool on) {
+    uint32_t* words[] = {&race.flags1, &race.flags2, &race.flags3, &race.flags4, &race.flags5,
+                         &race.flags6, &race.flags7, &race.flags8, &race.flags9};
+    if (flag.word < 1 || flag.word > 9) return;
+    if (on) *words[flag.word - 1] |= flag.mask;
+    else *words[flag.word - 1] &= ~flag.mask;
+}
+
 // The player learns that the race has the flag: the lore keeps words 1..6.
 constexpr void learn_race_flag(race_info& race, race_flag flag) {
     if (flag.word >= 1 && flag.word <= 6) race.known_flags[flag.word - 1] |= flag.mask;
@@ -69,6 +79,19 @@ inline constexpr race_flag race_evil = race_flag_named("EVIL");
 inline constexpr race_flag race_aquatic = race_flag_named("AQUATIC");
 inline constexpr race_flag race_can_fly = race_flag_named("CAN_FLY");
 inline constexpr race_flag race_force_depth = race_flag_named("FORCE_DEPTH");
+
+// Demons, the undead and the nonliving: destroyed rather than killed, with
+// no life for a drain to take.
+constexpr bool race_is_lifeless(const race_info& race) {
+    return race_has(race, race_flag_named("DEMON")) || race_has(race, race_flag_named("UNDEAD")) ||
+           race_has(race, race_flag_named("NONLIVING"));
+}
+
+// UNIQUE, QUESTOR and UNIQUE_7 races: another monster's harm leaves them
+// alive.
+constexpr bool race_spared_by_monsters(const race_info& race) {
+    return race_has(race, race_unique) || race_has(race, race_questor) || race_has(race, race_unique_7);
+}
 
 // A UNIQUE or UNIQUE_7 race whose live count has reached its maximum: no
 // more of it may appear.

@@ -551,6 +551,19 @@ void flip_subwindow_pack_equipment() {
     }
 }
 
+void take_gold_from_floor(int index) {
+    if (!object_list || index <= 0 || index >= object_list_end) return;
+    const object_record& object = object_list[index];
+    if (object.kind == 0 || object.tval != tval_gold) return;
+    char name[object_name_size];
+    describe_object(name, &object, 0);
+    show_message_fmt(" $%ld の価値がある%sを見つけた。", static_cast<long>(object.pval), name);
+    player.gold = static_cast<int32_t>(std::clamp<int64_t>(int64_t{player.gold} + object.pval, INT32_MIN, INT32_MAX));
+    player.redraw_flags |= redraw_gold;
+    player.window_flags |= window_character;
+    remove_object_by_index(index);
+}
+
 void pick_up_floor_pile(bool pickup) {
     if (!object_list || !grid_in_level(player_row, player_col) || player_row >= cave_row_count ||
         player_col >= cave_column_count || !cave_rows[player_row])
@@ -565,13 +578,7 @@ void pick_up_floor_pile(bool pickup) {
         const int next = object.next_object;
         interrupt_player_activity(false);
         if (object.tval == tval_gold) {
-            char name[object_name_size];
-            describe_object(name, &object, 0);
-            show_message_fmt(" $%ld の価値がある%sを見つけた。", static_cast<long>(object.pval), name);
-            player.gold = static_cast<int32_t>(std::clamp<int64_t>(int64_t{player.gold} + object.pval, INT32_MIN, INT32_MAX));
-            player.redraw_flags |= redraw_gold;
-            player.window_flags |= window_character;
-            remove_object_by_index(index);
+            take_gold_from_floor(index);
         } else if (object.marks & mark_no_room_told) {
             // Told once that it does not fit; counted again next time.
             object.marks &= static_cast<uint8_t>(~mark_no_room_told);

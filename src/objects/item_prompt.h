@@ -47,3 +47,7 @@ void flip_subwindow_pack_equipment();
 // Walking onto the pile under the player: gold is taken, the rest named, or,
 // with pickup, offered to be picked up one object at a time.
 void pick_up_floor_pile(bool pickup);
+
+// The gold of the floor object goes into the purse with its message, and the
+// object is gone; nothing for another object.
+void take_gold_from_floor(int index);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+constexpr uint8_t tval_spike = 5;
 constexpr uint8_t tval_chest = 7;
 constexpr uint8_t tval_figurine = 8;
 constexpr uint8_t tval_statue = 9;

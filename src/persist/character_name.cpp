@@ -86,7 +86,7 @@ void validate_player_name() {
     check_name_for_control_bytes();
     make_base_name();
     set_save_path_from_base_name();
-    if (character_ready && std::strcmp(kept, player_base_name) != 0) load_pickup_rules(false);
+    if (game_under_way && std::strcmp(kept, player_base_name) != 0) load_pickup_rules(false);
 }
 
 void ask_player_name() {

@@ -3,3 +3,5 @@
 void log_play_event(const char*, char) {}
 
 void log_session_event(int) {}
+
+void append_play_record(const char*) {}

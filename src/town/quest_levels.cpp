@@ -1,6 +1,10 @@
 #include "town/quest_levels.h"
 
+#include "data/info_records.h"
+#include "data/maxima.h"
 #include "data/quests.h"
+#include "foundation/message.h"
+#include "foundation/sound_requests.h"
 #include "player/player_record.h"
 
 int level_quest_index(int level) {
@@ -22,4 +26,27 @@ int level_random_quest_index(int level) {
         if (q.type == quest_type_random && q.status == quest_status_taken && q.level == level) return i;
     }
     return 0;
+}
+
+void close_finished_random_quests() {
+    if (!quest_list) return;
+    for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {
+        quest_record& q = quest_list[i];
+        if (q.type == quest_type_random && q.status == quest_status_completed) q.status = quest_status_finished;
+    }
+}
+
+void announce_level_quest(int q) {
+    if (q <= 0 || !quest_list || q >= quest_count) return;
+    const quest_record& quest = quest_list[q];
+    if (quest.race > 0 && quest.race < race_info_count && race_info_array)
+        show_message_fmt("この階には%sが待ち受けている。", info_string(race_info_names, race_info_array[quest.race].name));
+}
+
+void complete_quest(quest_record& quest) {
+    quest.status = quest_status_completed;
+    quest.completion_level = static_cast<uint8_t>(player.level);
+    show_message("クエストを達成した！");
+    play_sound(sound_level);
+    show_message(nullptr);
 }

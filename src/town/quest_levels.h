@@ -12,3 +12,14 @@ int level_quest_index(int level);
 
 // The taken random quest of the level (40..44), 0 for none.
 int level_random_quest_index(int level);
+
+// On entering a level: random quests whose target was killed are closed, so
+// that none of them is found for a level again.
+void close_finished_random_quests();
+// Tells the player that the level holds the random quest q (0: nothing).
+void announce_level_quest(int q);
+
+struct quest_record;
+// The quest is done: completed at the character's level, with its message
+// and sound (a found artifact, the exit reached).
+void complete_quest(quest_record& quest);

@@ -21,3 +21,5 @@ void reset_store(int town_index, int store) {
     s.last_visit = visit_long_ago;
     for (int i = 0; s.stock && i < s.capacity; ++i) s.stock[i] = object_record{};
 }
+
+bool merge_and_sort_home() { return false; }

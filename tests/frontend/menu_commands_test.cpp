@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         FrontEndWindows::TearDown();
         initialisation_done = game_started = 0;
-        character_ready = awaiting_command = awaiting_command_key = 0;
+        game_under_way = awaiting_command = awaiting_command_key = 0;
     }
     bool enabled(int id) { return menu_item_is_enabled(main.window, id); }
     bool ticked(int id) { return menu_item_is_checked(main.window, id); }
@@ -111,7 +111,7 @@ TEST_F(MenuCommands, StatesAtTheIdlePrompt) {
 
 TEST_F(MenuCommands, StatesFollowThePlay) {
     make();
-    character_ready = 1;
+    game_under_way = 1;
     big_tile_pending = 1;
     headless_menu_open(main.window);
     EXPECT_FALSE(enabled(100));
@@ -154,7 +154,7 @@ TEST_F(MenuCommands, Refusals) {
         SCOPED_TRACE(c.what);
         initialisation_done = c.initialised;
         game_started = c.started;
-        character_ready = c.ready;
+        game_under_way = c.ready;
         awaiting_command_key = c.command_key;
         awaiting_command = c.command;
         logged.clear();
@@ -168,7 +168,6 @@ TEST_F(MenuCommands, Refusals) {
 std::string keys_to_type;
 size_t keys_typed = 0;
 term_general_hook_fn window_hook = nullptr;
-std::vector<std::string> quits;
 
 // A wait after the last key is a game stuck.
 int type_at_each_wait(int code, int value) {
@@ -180,14 +179,17 @@ int type_at_each_wait(int code, int value) {
     return window_hook(code, value);
 }
 
-void record_quit(const char* text) { quits.push_back(text ? text : "(none)"); }
+// The session's own quit, checked inside a death test: 42 when it names the
+// building templates' file and birth made the character first.
+void check_session_quit(const char* text) {
+    const bool made = player.race == 4 && player.class_ == 0 && std::strcmp(player_name, "Ken") == 0;
+    std::_Exit(made && text && std::strstr(text, "v_info.txt") && game_started ? 42 : 43);
+}
 
-TEST_F(MenuCommands, NewMakesACharacterAndThenSaysThatPlayIsNotBuilt) {
-    saved_globals kept{player, player_name, player_history, quick_start_record, player_hp_table, game_turn,
-                       autoroller, quit_hook, screen_borrowed, game_under_way, random_state, lcg_mode,
-                       player_base_name, savefile_path, savefile_name, quick_start_chosen, extra_quest_count,
-                       play_time_seconds, subwindow_masks, player_race_ptr, player_class_ptr, player_sex_ptr,
-                       player_magic_ptr};
+// New starts the play session, which makes the character through birth and
+// then prepares the level data: here there is none, so the session ends the
+// program at the building templates.
+TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
     make();
     autoroller = 0;
     // A male Dwarf Warrior with no extra quest, the first roll, the background
@@ -196,22 +198,10 @@ TEST_F(MenuCommands, NewMakesACharacterAndThenSaysThatPlayIsNotBuilt) {
     keys_typed = 0;
     window_hook = main.terminal.general_hook;
     main.terminal.general_hook = type_at_each_wait;
-    quits.clear();
-    quit_hook = record_quit;
-    EXPECT_TRUE(headless_menu_choose(main.window, 100));
+    quit_hook = check_session_quit;
+    EXPECT_EXIT(headless_menu_choose(main.window, 100), ::testing::ExitedWithCode(42), "");
     main.terminal.general_hook = window_hook;
-
-    EXPECT_EQ(keys_typed, keys_to_type.size());
-    EXPECT_EQ(game_started, 1);
-    EXPECT_EQ(player.sex, 1);
-    EXPECT_EQ(player.race, 4);
-    EXPECT_EQ(player.class_, 0);
-    EXPECT_STREQ(player_name, "Ken");
-    EXPECT_EQ(screen_borrowed, 0);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(quits, std::vector<std::string>{"(none)"}) << "the program ends after birth";
-    game_started = 0;
+    quit_hook = nullptr;
 }
 
 TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
@@ -317,7 +307,7 @@ TEST_F(MenuCommands, ExitDuringPlayAtACommandPutsSaveAndQuitFirst) {
     cave_rows[a.row][a.col].cell_info |= grid_lit_by_player | grid_lit_by_monster;
     append_grid(player_light_rows, player_light_cols, player_light_count, a.row, a.col);
     append_grid(monster_light_rows, monster_light_cols, monster_light_count, a.row, a.col);
-    game_started = character_ready = awaiting_command = 1;
+    game_started = game_under_way = awaiting_command = 1;
     message_on_top_line = 1;
     term_push_key('a');
     handle_menu_command(130);

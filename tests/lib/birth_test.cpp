@@ -45,7 +45,7 @@ struct Birth : ::testing::Test {
                          game_turn, play_time_seconds, player_base_name, savefile_path, savefile_name,
                          player_race_ptr, player_class_ptr, player_sex_ptr, player_magic_ptr, winner_flag};
     saved_globals state{pack_objects, pack_count, equipment_count, random_state, lcg_mode, current_depth,
-                        character_ready, game_under_way, screen_borrowed, screen_save_depth, subwindow_masks,
+                        game_under_way, screen_borrowed, screen_save_depth, subwindow_masks,
                         window_terms, current_term, map_file_mode, quick_start_chosen, extra_quest_count};
     saved_globals options{autoroller, delay_autoroll, take_notes, use_color, ring_bell, cheat_peek, cheat_hear,
                           cheat_room, cheat_xtra, cheat_know, cheat_live};
@@ -70,7 +70,6 @@ struct Birth : ::testing::Test {
         player_name[0] = '\0';
         savefile_path[0] = savefile_name[0] = player_base_name[0] = '\0';
         quick_start_record = quick_start_values{};
-        character_ready = 0;
         game_under_way = 0;
         screen_borrowed = 1;
         screen_save_depth = 0;

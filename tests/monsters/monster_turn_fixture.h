@@ -10,7 +10,7 @@
 
 #include "data/paths.h"
 #include "effects/projection_path.h"
-#include "game/energy_table.h"
+#include "game/level_loop.h"
 #include "game/game_state.h"
 #include "monster_fixture.h"
 #include "monsters/monster_runner.h"
@@ -135,12 +135,7 @@ struct MonsterTurnTest : MonsterTest {
     // updates their turns asked for are carried out.
     void game_turns(int count) {
         for (int turn = 0; turn < count && !dead_flag; ++turn) {
-            for (int i = 1; i < monster_high_water; ++i) {
-                monster_record& m = monster_list[i];
-                if (m.race == 0) continue;
-                const int speed = m.speed + (m.fast ? 10 : 0) - (m.slow ? 10 : 0);
-                m.energy = static_cast<int16_t>(m.energy - energy_for_speed(speed));
-            }
+            grant_monster_energy();
             run_monster_turns(0);
             apply_update_flags();
         }

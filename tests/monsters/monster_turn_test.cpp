@@ -490,8 +490,8 @@ TEST_F(MonsterTurnStepsTest, MonstersInTheWayArePushedPastTrampledOrBlock) {
         const fixture_position a = fixture_grid('A'), b = fixture_grid('B');
         EXPECT_EQ(same(at(monster_list[m]), b), c.swaps) << c.race;
         EXPECT_EQ(same(at(monster_list[in_way]), a), c.swaps) << c.race;
-        // Shoved, it wakes.
-        EXPECT_EQ(monster_list[in_way].sleep, c.swaps ? 0 : 500) << c.race;
+        // Shoved or trampled, it wakes.
+        EXPECT_EQ(monster_list[in_way].sleep, c.race == plain ? 500 : 0) << c.race;
         const uint32_t lore = races[c.race].known_flags[1];
         EXPECT_EQ((lore & race_flag_named("MOVE_BODY").mask) != 0, c.race == bully) << c.race;
         EXPECT_EQ((lore & race_flag_named("KILL_BODY").mask) != 0, c.race == trampler) << c.race;

@@ -23,7 +23,7 @@
 namespace {
 
 struct CharacterName : ::testing::Test {
-    saved_globals kept{player_name, player_base_name, savefile_path, savefile_name, character_ready, save_dir,
+    saved_globals kept{player_name, player_base_name, savefile_path, savefile_name, game_under_way, save_dir,
                        user_dir, player, message_on_top_line, message_column, use_color};
     temp_tree tree;
     headless_scope screen{80, 24};
@@ -33,7 +33,7 @@ struct CharacterName : ::testing::Test {
         tree.use_folder(user_dir, "user");
         savefile_path[0] = savefile_name[0] = '\0';
         player_base_name[0] = '\0';
-        character_ready = 0;
+        game_under_way = 0;
         player = player_record{};
         player.skip_more_prompts = 1;
         message_on_top_line = 0;
@@ -121,7 +121,7 @@ TEST_F(CharacterName, ARunningCharacterReloadsItsRulesWhenTheBaseNameChanges) {
     validate_player_name(); // before play: nothing is read
     EXPECT_EQ(pickup_rule_count, 0);
 
-    character_ready = 1;
+    game_under_way = 1;
     name("ミナ");
     validate_player_name(); // the same base name
     EXPECT_EQ(pickup_rule_count, 0);

@@ -13,12 +13,11 @@
 namespace {
 
 struct HitDiceTable : ::testing::Test {
-    saved_globals kept{player, player_hp_table, random_state, lcg_mode, game_under_way, character_ready};
+    saved_globals kept{player, player_hp_table, random_state, lcg_mode, game_under_way};
     void SetUp() override {
         player = player_record{};
         lcg_mode = 0;
         game_under_way = 0;
-        character_ready = 0;
     }
 };
 

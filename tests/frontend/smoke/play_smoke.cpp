@@ -20,8 +20,10 @@
 //       the same start, then File -> New and a whole character birth with
 //       key presses: each screen is waited for by a text of its own drawn as
 //       the window's font draws it, and saved as SHOT with the screen's name
-//       before its ".png"; after the opening story the program says that
-//       play is not built yet, and ends with status 0 once that box closes.
+//       before its ".png"; after the opening story the character stands in
+//       the town (saved as "town"), steps onto the staircase and goes down
+//       (saved as "dungeon"), then quits with control-X, and the program ends
+//       with status 0.
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -49,6 +51,7 @@
 #include "frontend/window_settings.h"
 #include "platform/events.h"
 #include "reference_text.h"
+#include "screens/colours.h"
 
 namespace fs = std::filesystem;
 
@@ -432,13 +435,40 @@ void wait_for_text(Window main, const main_window_look& look, const text_check& 
 }
 
 // Keys as the player presses them: letters, digits and space by themselves,
-// Enter as Return.
+// Enter as Return, '>' with Shift, control-X as Control and x.
 void press_keys(const std::string& keys) {
     for (char k : keys) {
-        if (k == '\r') tap(XK_Return);
-        else if (k == ' ') tap(XK_space);
-        else tap(KeySym(k));
+        if (k == '\r') {
+            tap(XK_Return);
+        } else if (k == ' ') {
+            tap(XK_space);
+        } else if (k == '>') {
+            key(XK_Shift_L, true);
+            tap(XK_greater);
+            key(XK_Shift_L, false);
+        } else if (k == 0x18) {
+            key(XK_Control_L, true);
+            tap(XK_x);
+            key(XK_Control_L, false);
+        } else {
+            tap(KeySym(k));
+        }
         pause_ms(100);
+    }
+}
+
+// Once play begins the game's colours are those of the tree's colour.prf;
+// the references are drawn in them too.
+void take_colours_of(const fs::path& lib) {
+    std::ifstream in(lib / "pref" / "colour.prf");
+    std::string line;
+    while (std::getline(in, line)) {
+        int index, kind, red, green, blue;
+        if (std::sscanf(line.c_str(), "V:%d:%d:%d:%d:%d", &index, &kind, &red, &green, &blue) != 5) continue;
+        if (index < 0 || index >= 16) continue;
+        colour_table[index].red = uint8_t(red);
+        colour_table[index].green = uint8_t(green);
+        colour_table[index].blue = uint8_t(blue);
     }
 }
 
@@ -473,22 +503,23 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         {{"name", 0, 0, 1, "キャラクタの名前を入力して下さい:"}, "smoke\r"},
         {{"confirm", 14, 23, 1, "[ 'Q' で中断, 'S' で初めから, Enter でゲーム開始 ]"}, "\r"},
         {{"story", 10, 5, 1, "冥王ゴルザスが虚空より舞い戻った！"}, " "},
+        // A new character arrives in the town just below its staircase down.
+        {{"town", 71, 23, 1, "ロウェン"}, "8>"},
+        {{"stairs", 0, 0, 1, "階段を下りて新たなる迷宮へと足を踏み入れた。"}, "\r"},
+        {{"dungeon", 70, 23, 2, "地下 1 階"}, "\x18"},
+        // Without a save the quit tells that the character is not kept.
+        {{"quit", 0, 0, 1, "セーブは、まだ作られていないので、このキャラクターは残りません。"}, "\r"},
     };
     for (const auto& step : steps) {
+        if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
         press_keys(step.keys);
     }
 
-    // What follows birth is not built yet: the program says so and ends.
-    Window box = wait_for_window(reinterpret_cast<const char*>(u8"警告！"), 30);
-    pause_ms(300);
-    save_png(capture(box), picture_name(shot, "after"));
-    focus(box);
-    tap(XK_Escape);
     int status = wait_for_end(30);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("the program did not end with status 0 after birth: " + read_file(work / "stderr.txt"));
-    std::printf("qv_play_smoke: a character made through every birth screen, pictures %s; ok\n",
+        fail("the program did not end with status 0 after the quit: " + read_file(work / "stderr.txt"));
+    std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, pictures %s; ok\n",
                 picture_name(shot, "*").c_str());
 }
 

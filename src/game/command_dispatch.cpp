@@ -1,0 +1,261 @@
+#include "game/command_dispatch.h"
+
+#include "data/info_records.h"
+#include "foundation/colour_codes.h"
+#include "foundation/command_reader.h"
+#include "foundation/message.h"
+#include "foundation/prompts.h"
+#include "foundation/sound_requests.h"
+#include "foundation/term.h"
+#include "autopick/pickup_rules.h"
+#include "game/door_commands.h"
+#include "game/game_state.h"
+#include "game/movement_commands.h"
+#include "game/player_action.h"
+#include "objects/item_prompt.h"
+#include "player/pending_work.h"
+#include "player/player_record.h"
+#include "screens/character_sheet.h"
+#include "screens/options.h"
+#include "screens/redraw_command.h"
+#include "world/reduced_map.h"
+
+namespace {
+
+constexpr int16_t ctrl(char letter) { return static_cast<int16_t>(letter & 0x1F); }
+
+// Commands whose handlers are not in the game yet, with the name the
+// refusal gives them.
+struct unbuilt_command {
+    int16_t code;
+    const char* name;
+};
+
+constexpr unbuilt_command unbuilt_commands[] = {
+    {ctrl('A'), "デバッグコマンド"},
+    {ctrl('F'), "階の雰囲気"},
+    {ctrl('O'), "トラベル"},
+    {ctrl('P'), "メッセージ履歴"},
+    {ctrl('Q'), "クエスト情報"},
+    {ctrl('S'), "セーブ"},
+    {ctrl('T'), "時刻"},
+    {'"', "設定行の入力"},
+    {'%', "表示の編集"},
+    {'&', "色の編集"},
+    {'(', "画面ダンプの読み込み"},
+    {')', "画面ダンプの保存"},
+    {'*', "ターゲットの選択"},
+    {'+', "地形の操作"},
+    {'/', "記号の説明"},
+    {':', "メモ"},
+    {'=', "オプション"},
+    {'?', "ヘルプ"},
+    {'@', "マクロとキー配置"},
+    {'A', "発動"},
+    {'D', "罠の解除"},
+    {'E', "食事"},
+    {'F', "燃料の補給"},
+    {'G', "呪文の学習"},
+    {'I', "アイテムの調査"},
+    {'L', "地図の位置"},
+    {'Q', "引退"},
+    {'T', "掘削"},
+    {'U', "特殊能力"},
+    {'V', "バージョン情報"},
+    {']', "ムービーの記録"},
+    {'_', "自動拾いの編集"},
+    {'a', "ワンド"},
+    {'b', "魔法書を読む"},
+    {'d', "アイテムを置く"},
+    {'e', "装備の一覧"},
+    {'f', "射撃"},
+    {'i', "持ち物の一覧"},
+    {'k', "アイテムの破壊"},
+    {'l', "見回す"},
+    {'m', "呪文"},
+    {'p', "ペットへの命令"},
+    {'q', "薬を飲む"},
+    {'r', "巻物を読む"},
+    {'t', "装備をはずす"},
+    {'u', "スタッフ"},
+    {'v', "投げる"},
+    {'w', "装備する"},
+    {'z', "ロッド"},
+    {'{', "銘を刻む"},
+    {'}', "銘を消す"},
+    {'|', "知識"},
+    {'~', "知識"},
+    {command_enter_store, "店"},
+    {command_enter_building, "建物"},
+    {command_enter_quest, "クエストの入口"},
+};
+
+// In the arena: magic (A) and missiles (B) are refused.
+constexpr char arena_magic_commands[] = "AUamqruz";
+constexpr char arena_missile_commands[] = "fv";
+
+const unbuilt_command* find_unbuilt(int code) {
+    for (const unbuilt_command& c : unbuilt_commands)
+        if (c.code == code) return &c;
+    return nullptr;
+}
+
+bool in_list(const char* list, int code) {
+    for (const char* p = list; *p; ++p)
+        if (*p == code) return true;
+    return false;
+}
+
+void refuse_unbuilt(const unbuilt_command& command) {
+    error_bell();
+    show_message_fmt("%sのコマンドは、まだ作られていません。", command.name);
+}
+
+void refuse_unknown() {
+    play_sound(sound_bell);
+    if (!current_term) return;
+    term_erase_cells(0, 0, 255);
+    term_put_string_at(0, 0, -1, colour_white, " '?' でヘルプが表示されます。");
+}
+
+bool refused_in_arena(int code) {
+    if (!player.in_arena) return false;
+    const char* refusal = in_list(arena_magic_commands, code)     ? "アリーナが魔法を吸収した！"
+                          : in_list(arena_missile_commands, code) ? "アリーナでは真っ向勝負だ！"
+                                                                  : nullptr;
+    if (!refusal) return false;
+    show_message(refusal);
+    show_message(nullptr);
+    return true;
+}
+
+void toggle_wizard_mode() {
+    if (wizard_mode) {
+        wizard_mode = 0;
+        show_message("ウィザードモード解除。");
+    } else if (confirm_wizard_mode()) {
+        wizard_mode = 1;
+        show_message("ウィザードモード突入。");
+    }
+    player.update_flags |= update_monsters;
+    player.redraw_flags |= redraw_title;
+}
+
+void ask_to_reload_pickup_rules() {
+    if (ask_yes_no("自動拾い設定ファイルをロードしますか? ")) load_pickup_rules(true);
+}
+
+void refuse_magic_in_anti_magic_field() {
+    const bool prays = player_magic_ptr && player_magic_ptr->spell_type == 2;
+    show_message_fmt("反魔法バリアが%sを邪魔した！", prays ? "祈り" : "魔法");
+}
+
+// The handler of the code; false when the code has none.
+bool run_handler(int code) {
+    switch (code) {
+    case '\n':
+    case '\r':
+    case 27:
+    case ' ':
+        return true;
+    case 9: // ^I
+        flip_subwindow_pack_equipment();
+        return true;
+    case 18: // ^R
+        redraw_all_terms();
+        return true;
+    case 23: // ^W
+        toggle_wizard_mode();
+        return true;
+    case 24: // ^X
+    case command_save_and_quit:
+        playing_flag = 0;
+        player.leaving = 1;
+        return true;
+    case '!':
+        term_call_user_hook();
+        return true;
+    case '$':
+        ask_to_reload_pickup_rules();
+        return true;
+    case ',':
+        stay_command(always_pickup != 0);
+        return true;
+    case 'g':
+        stay_command(always_pickup == 0);
+        return true;
+    case '-':
+        walk_command(true);
+        return true;
+    case ';':
+        walk_command(false);
+        return true;
+    case '.':
+        run_command();
+        return true;
+    case '<':
+        go_up_command();
+        return true;
+    case '>':
+        go_down_command();
+        return true;
+    case 'B':
+        bash_command();
+        return true;
+    case 'C':
+        character_sheet_command();
+        return true;
+    case 'M':
+        view_whole_map();
+        return true;
+    case 'R':
+        rest_command();
+        return true;
+    case 'S':
+        toggle_search_mode_command();
+        return true;
+    case 'c':
+        close_command();
+        return true;
+    case 'j':
+        spike_command();
+        return true;
+    case 'm':
+        if (!player.anti_magic) return false;
+        refuse_magic_in_anti_magic_field();
+        return true;
+    case 'o':
+        open_command();
+        return true;
+    case 's':
+        search_command();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void apply_count_rule() {
+    if (!command_count_typed) return;
+    command_repeat = static_cast<int16_t>(command_count_typed - 1);
+    command_count_typed = 0;
+    player.redraw_flags |= redraw_state;
+}
+
+void dispatch_command() {
+    const uint16_t remembered = player.messages_since_command;
+    player.messages_since_command = 0;
+    repeat_last_command();
+
+    const int code = command_code;
+    if (!refused_in_arena(code) && !run_handler(code)) {
+        if (const unbuilt_command* unbuilt = find_unbuilt(code))
+            refuse_unbuilt(*unbuilt);
+        else
+            refuse_unknown();
+    }
+
+    if (energy_used == 0 && player.messages_since_command == 0) player.messages_since_command = remembered;
+}
