@@ -72,8 +72,6 @@ int harm_player(const element_row& element, int damage, const char* killer, bool
     return taken;
 }
 
-bool is_artifact(const object_record& o) { return o.name1 != 0 || o.random_name != 0; }
-
 bool object_ignores(const object_record* object, object_flag flag) {
     uint32_t words[3];
     collect_object_flags(object, &words[0], &words[1], &words[2]);
@@ -137,7 +135,7 @@ int damage_pack_objects(object_test tester, int percent) {
     int total = 0;
     for (int slot = 0; slot < pack_slot_count; ++slot) {
         object_record& o = pack_objects[slot];
-        if (o.kind == 0 || is_artifact(o) || !tester(&o)) continue;
+        if (o.kind == 0 || object_is_artifact(o) || !tester(&o)) continue;
         int k = 0;
         for (int item = 0; item < o.number; ++item)
             if (static_cast<int>(random_below(100)) < percent) ++k;
@@ -184,7 +182,7 @@ bool give_bolts_fire_brand() {
     for (int slot = 0; slot < pack_slot_count && !chosen; ++slot) {
         object_record& o = pack_objects[slot];
         // Neither an artifact nor an ego item, nor cursed or worthless.
-        if (o.tval != tval_bolt || is_artifact(o) || o.name2 != 0 || o.ident >= ident_cursed) continue;
+        if (o.tval != tval_bolt || object_is_artifact(o) || o.name2 != 0 || o.ident >= ident_cursed) continue;
         if (random_below(100) >= 75) chosen = &o;
     }
     if (!chosen) {
