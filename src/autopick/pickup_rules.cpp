@@ -38,6 +38,8 @@ void clear_pickup_rules() {
 
 int find_pickup_rule(const object_record*) { return -1; }
 
+void apply_pickup_rules(int, bool) {}
+
 void load_pickup_rules(bool show) {
     clear_pickup_rules();
     char name[80];

@@ -38,3 +38,9 @@ int find_pickup_rule(const object_record* object);
 // from user_dir, or when it cannot be opened the shared "picktype.prf"; with
 // show, says which file was read or that neither could be.
 void load_pickup_rules(bool show);
+
+// The rules acting on a carried slot (reference >= 0) or a floor object
+// (minus its index) whose knowledge just grew: the inscription of its rule,
+// and with apply_destroy the destroy decision for the floor and the pack
+// (never for equipment). No rule matches yet, so nothing happens.
+void apply_pickup_rules(int reference, bool apply_destroy);

@@ -19,6 +19,7 @@ const char* pending_keymap_keys = nullptr;
 uint8_t macro_in_progress = 0;
 uint8_t trigger_in_progress = 0;
 uint8_t discard_pending_keys = 0;
+void (*key_wait_hook)() = nullptr;
 uint8_t key_raw_mode = 0;
 uint8_t key_scan_mode = 0;
 uint8_t awaiting_command_key = 0;
@@ -198,6 +199,7 @@ uint8_t wait_key() {
             } else {
                 term_refresh();
             }
+            if (key_wait_hook) key_wait_hook();
             save_is_current = 0;
             interrupt_count = 0;
         }

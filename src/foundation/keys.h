@@ -29,6 +29,10 @@ extern uint8_t key_raw_mode;         // take the next key straight from the queu
 extern uint8_t key_scan_mode;        // do not wait for a key
 extern uint8_t awaiting_command_key; // the command reader waits for a command
 
+// Called when the key reader starts to wait, before it forgets the
+// interrupts counted so far: the game's safe point for recorded signals.
+extern void (*key_wait_hook)();
+
 // The next key, from the main terminal's queue (0 only in scan mode when no key
 // came). Refreshes the screen once while it idles.
 uint8_t wait_key();

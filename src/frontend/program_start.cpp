@@ -23,6 +23,7 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
+#include "game/signal_handlers.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -242,6 +243,7 @@ void start_front_end(const char* program, const char* command_line) {
 
     system_name = "win";
     keyboard_name = keyboard_is_japanese() ? "JAPAN" : "0";
+    install_signal_handlers();
 
     term_make_current(window_terms[0]);
     init_game_data();

@@ -8,6 +8,9 @@
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
+#include "game/looking.h"
+#include "game/travel.h"
+#include "screens/information_commands.h"
 #include "game/door_commands.h"
 #include "game/game_state.h"
 #include "game/movement_commands.h"
@@ -33,8 +36,6 @@ struct unbuilt_command {
 
 constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('A'), "デバッグコマンド"},
-    {ctrl('F'), "階の雰囲気"},
-    {ctrl('O'), "トラベル"},
     {ctrl('P'), "メッセージ履歴"},
     {ctrl('Q'), "クエスト情報"},
     {ctrl('S'), "セーブ"},
@@ -44,7 +45,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'&', "色の編集"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-    {'*', "ターゲットの選択"},
     {'+', "地形の操作"},
     {'/', "記号の説明"},
     {':', "メモ"},
@@ -71,7 +71,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'f', "射撃"},
     {'i', "持ち物の一覧"},
     {'k', "アイテムの破壊"},
-    {'l', "見回す"},
     {'m', "呪文"},
     {'p', "ペットへの命令"},
     {'q', "薬を飲む"},
@@ -160,6 +159,18 @@ bool run_handler(int code) {
         return true;
     case 9: // ^I
         flip_subwindow_pack_equipment();
+        return true;
+    case 6: // ^F
+        level_feeling_command();
+        return true;
+    case 15: // ^O
+        travel_command();
+        return true;
+    case '*':
+        target_command();
+        return true;
+    case 'l':
+        look_command();
         return true;
     case 18: // ^R
         redraw_all_terms();

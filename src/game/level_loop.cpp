@@ -10,6 +10,7 @@
 #include "game/energy_table.h"
 #include "game/game_state.h"
 #include "game/player_action.h"
+#include "game/signal_handlers.h"
 #include "game/targeting.h"
 #include "game/world_tick.h"
 #include "monsters/monster_list.h"
@@ -82,6 +83,7 @@ void cursor_to_player_and_refresh() {
 
 // One game turn; false once the level is over.
 bool run_game_turn() {
+    act_on_pending_signals();
     compact_lists();
     grant_energy_and_act();
     carry_out_pending_work();

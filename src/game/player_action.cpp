@@ -128,6 +128,8 @@ void choose_action() {
         energy_used = normal_action;
     } else if (running_count) {
         run_step(0);
+    } else if (travel_steps_left) {
+        travel_step();
     } else if (command_repeat > 0) {
         --command_repeat;
         player.redraw_flags |= redraw_state;

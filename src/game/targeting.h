@@ -15,9 +15,15 @@ extern int16_t target_column;
 // the player reaches it, and the player is not hallucinating.
 bool monster_is_targetable(int index);
 
-// A direction 1..9 into *dir (5: at the target); false when cancelled. The
-// direction that came with the command is taken; the prompt itself is not
-// built yet, so without one the aim counts as cancelled.
+// A location target always; a monster target while it is targetable, its
+// grid then copied into target_row and target_column. Never clears it.
+bool target_is_valid();
+
+// A direction 1..9 into *dir (5: at the target); false when cancelled (the
+// projection range is then reset). The old target with use_old_target, a
+// recorded answer of the command being repeated, the direction that came
+// with the command, else asked for, '*' choosing a target. A confused
+// player's aim goes astray.
 bool ask_aim_direction(int* dir);
 
 // A direction 1..9 into *dir for a command that acts on a neighbouring grid:

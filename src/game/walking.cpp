@@ -254,16 +254,6 @@ void react_to_arrival_grid() {
     }
 }
 
-void note_leaving_trap_detection() {
-    if (!(disturb_trap_detect || alert_trap_detect) || !player.traps_detected_here) return;
-    const uint16_t info = cave_rows[player_row][player_col].cell_info;
-    if (info & grid_trap_detected) return;
-    player.traps_detected_here = 0;
-    if (info & grid_trap_undetected) return;
-    if (alert_trap_detect) show_message("* 注意:この先はトラップの感知範囲外です！ *");
-    if (disturb_trap_detect) interrupt_player_activity(false);
-}
-
 bool chest_trap_unseen(const object_record& object) {
     if (object.tval != tval_chest || chest_traps_of_set(object.pval) == 0) return false;
     if (object.ident & ident_known) return false;
@@ -419,7 +409,7 @@ void step_player(int direction, bool pickup_inverted) {
 
     handle_objects_underfoot((always_pickup != 0) != pickup_inverted);
     react_to_arrival_grid();
-    note_leaving_trap_detection();
+    if (left_trap_detection()) interrupt_player_activity(false);
 }
 
 void take_quest_exit() {
@@ -501,4 +491,14 @@ void handle_objects_underfoot(bool pick_up) {
         }
         index = next;
     }
+}
+
+bool left_trap_detection() {
+    if (!(disturb_trap_detect || alert_trap_detect) || !player.traps_detected_here) return false;
+    const uint16_t info = cave_rows[player_row][player_col].cell_info;
+    if (info & grid_trap_detected) return false;
+    player.traps_detected_here = 0;
+    if (info & grid_trap_undetected) return false;
+    if (alert_trap_detect) show_message("* 注意:この先はトラップの感知範囲外です！ *");
+    return disturb_trap_detect != 0;
 }

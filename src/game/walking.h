@@ -38,3 +38,9 @@ void handle_objects_underfoot(bool pick_up);
 // The quest exit under the player: a quest of reaching the exit is done,
 // and the player goes back up to the surface.
 void take_quest_exit();
+
+// The player has just stepped out of the area a trap detection covered:
+// the detection is forgotten, and on its very edge the player is warned
+// (alert_trap_detect). True when the activity should stop there
+// (disturb_trap_detect).
+bool left_trap_detection();

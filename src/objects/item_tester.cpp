@@ -49,3 +49,11 @@ void clear_item_tester() {
     item_tester_tval = 0;
     item_tester_hook = nullptr;
 }
+
+bool is_weapon_or_armour(const object_record* object) {
+    return (object->tval >= 16 && object->tval <= 23) || (object->tval >= 30 && object->tval <= 38);
+}
+
+bool is_figure_amulet_or_ring(const object_record* object) {
+    return object->tval == 8 || object->tval == 40 || object->tval == 45;
+}

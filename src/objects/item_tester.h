@@ -31,3 +31,7 @@ bool any_object_passes_filter();
 
 // Clears the class and the hook, as every item prompt does when it returns.
 void clear_item_tester();
+
+// Testers that several commands share by name.
+bool is_weapon_or_armour(const object_record* object); // tval 16..23 or 30..38
+bool is_figure_amulet_or_ring(const object_record* object); // tval 8, 40, 45

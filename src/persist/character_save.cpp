@@ -12,3 +12,5 @@ bool load_character() {
 void save_game_command(bool autosave) {
     if (!autosave) show_message("セーブは、まだ作られていません。");
 }
+
+bool save_character() { return false; }

@@ -13,3 +13,7 @@ bool load_character();
 // The save command; autosave for the saves made on the way of other work.
 // Saving is not built yet: the player is told so, an autosave stays silent.
 void save_game_command(bool autosave);
+
+// Writes the character to its save file as a new file that then replaces
+// the old one; true on success. Not built yet: nothing is written, false.
+bool save_character();

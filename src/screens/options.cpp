@@ -126,3 +126,4 @@ uint8_t cheat_know = 0;
 uint8_t cheat_live = 0;
 uint8_t autosave_l = 0;
 uint8_t autosave_t = 0;
+uint16_t autosave_interval = 0;

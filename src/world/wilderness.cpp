@@ -19,6 +19,7 @@
 #include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
+#include "world/map_memory.h"
 
 int32_t wilderness_width = 0;
 int32_t wilderness_height = 0;
@@ -350,21 +351,7 @@ void build_surface_level() {
     ring(bottom, 0, edge.south_west);
     ring(bottom, right, edge.south_east);
 
-    const bool day = game_turn % day_length < day_length / 2;
-    for (int r = 0; r < cave_row_count; ++r) {
-        for (int c = 0; c < cave_column_count; ++c) {
-            grid_cell& grid = cave_rows[r][c];
-            if (day) {
-                grid.cell_info |= view_perma_grids ? grid_glowing | grid_memorised : grid_glowing;
-                continue;
-            }
-            const uint8_t f = grid.cell_feature;
-            const bool on_ring = r == 0 || c == 0 || r == bottom || c == right;
-            if (on_ring || f <= feature_hidden_trap || (f >= 83 && f <= 97)) {
-                grid.cell_info &= static_cast<uint16_t>(~(grid_glowing | grid_memorised));
-            }
-        }
-    }
+    light_surface_for_time(game_turn % day_length < day_length / 2, false);
 
     // A square without an arrival point (open country, or a town map that
     // names none) gets one near its middle; a monster standing on the
@@ -384,5 +371,25 @@ void build_surface_level() {
 
     for (uint16_t q = 0; quest_list && q < quest_count; ++q) {
         if (quest_list[q].status == quest_status_reported) quest_list[q].status = quest_status_finished;
+    }
+}
+
+void light_surface_for_time(bool day, bool remember) {
+    const int bottom = cave_row_count - 1, right = cave_column_count - 1;
+    for (int r = 0; r < cave_row_count; ++r) {
+        for (int c = 0; c < cave_column_count; ++c) {
+            grid_cell& grid = cave_rows[r][c];
+            if (day) {
+                grid.cell_info |= view_perma_grids ? grid_glowing | grid_memorised : grid_glowing;
+            } else {
+                const uint8_t f = grid.cell_feature;
+                const bool on_ring = r == 0 || c == 0 || r == bottom || c == right;
+                if (on_ring || f <= feature_hidden_trap || (f >= 83 && f <= 97))
+                    grid.cell_info &= static_cast<uint16_t>(~(grid_glowing | grid_memorised));
+                else
+                    continue;
+            }
+            if (remember) remember_seen_grid(r, c);
+        }
     }
 }

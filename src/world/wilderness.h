@@ -79,3 +79,8 @@ void build_wilderness_square(int row, int column, bool neighbour, bool terrain_o
 // its eight neighbours in the outer ring, day or night light, the player on
 // the remembered surface position, and the first monsters.
 void build_surface_level();
+
+// Daylight over the whole surface, or the night taking it from open ground,
+// water, trees and the outer ring; with remember, every changed grid is
+// remembered as the player now sees it.
+void light_surface_for_time(bool day, bool remember);

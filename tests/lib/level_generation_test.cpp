@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level_feeling.h"
+
 #include "data/info_init.h"
 #include "data/info_records.h"
 #include "data/map_file.h"
@@ -360,17 +362,34 @@ TEST_F(ShippedLevels, SpecialValuesOfGridsSurviveTheWipe) {
     cave_rows[20][40].cell_special = 0;
 }
 
-// While nothing makes a level feel dangerous, every level from depth 5 is
-// boring to auto-scumming.
+// A level that feels boring to auto-scumming (at depth 5 the dullest
+// feeling, 10) is made again, a hundred times at most, so a level kept
+// before the hundredth retry is never boring; shallower levels and quest
+// levels are kept as they come.
 TEST_F(ShippedLevels, BoringLevelsAreRetriedAHundredTimesAtMost) {
     auto_scum = 1;
     cheat_room = 1;
-    struct { int depth, quest, retries; } cases[] = {{5, 0, 100}, {4, 0, 0}, {5, 3, 0}};
-    for (const auto& c : cases) {
-        player.current_quest_index = static_cast<int16_t>(c.quest);
-        make_level(1, c.depth);
-        EXPECT_EQ(messages_saying("生成やり直し(退屈な階)"), c.retries) << c.depth;
+    int retried = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        make_level(seed, 5);
+        const int retries = messages_saying("生成やり直し(退屈な階)");
+        EXPECT_LE(retries, 100) << seed;
+        if (retries < 100) {
+            EXPECT_LT(compute_level_danger_feeling(), 10) << seed;
+        }
         EXPECT_TRUE(level_ready);
+        retried += retries;
+    }
+    EXPECT_GT(retried, 0);
+
+    struct { int depth, quest; } kept[] = {{4, 0}, {5, 3}};
+    for (const auto& c : kept) {
+        player.current_quest_index = static_cast<int16_t>(c.quest);
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            make_level(seed, c.depth);
+            EXPECT_EQ(messages_saying("生成やり直し(退屈な階)"), 0) << c.depth;
+            EXPECT_TRUE(level_ready);
+        }
     }
 }
 

@@ -1,0 +1,6 @@
+// Small commands that only tell the player something.
+#pragma once
+
+// Ctrl-F: the feeling of the current level, or what kind of place a quest
+// level or the surface is.
+void level_feeling_command();
