@@ -78,7 +78,7 @@ TEST_F(ShippedTiles, EveryLookOfGrafPrfIsATileOfEachSet) {
             if (race_info_array[r].char_) expect_tile(race_info_array[r].display_attr, race_info_array[r].display_char,
                                                      "race " + std::to_string(r));
         for (int i = 48; i < 128; i++)
-            expect_tile(projection_glyph_attr[i], projection_glyph_char[i], "projection " + std::to_string(i));
+            expect_tile(bolt_glyph_attrs[i], bolt_glyph_chars[i], "projection " + std::to_string(i));
     }
     // The player by class (row 36 + class) and race (column), as the old sets draw it.
     for (int c = 0; c < player_class_count; c++)
