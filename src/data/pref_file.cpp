@@ -185,14 +185,14 @@ int apply_class_glyph_line(char* data) {
     return 0;
 }
 
-int apply_projection_glyph_line(char* data) {
+int apply_bolt_glyph_line(char* data) {
     char* f[4];
     if (split_pref_fields(data, 4, f, 1) != 3) return 1;
     long index = read_number(f[0]);
     if (index < 0) return 1;
-    index %= projection_glyph_count;
-    projection_glyph_attr[index] = static_cast<uint8_t>(read_number(f[1]));
-    projection_glyph_char[index] = static_cast<char>(read_number(f[2]));
+    index %= bolt_glyph_count;
+    bolt_glyph_attrs[index] = static_cast<uint8_t>(read_number(f[1]));
+    bolt_glyph_chars[index] = static_cast<char>(read_number(f[2]));
     return 0;
 }
 
@@ -429,7 +429,7 @@ int apply_pref_line(char* line) {
     case 'U':
         return apply_class_glyph_line(data);
     case 'S':
-        return apply_projection_glyph_line(data);
+        return apply_bolt_glyph_line(data);
     case 'V':
         return apply_palette_line(data);
     case 'T':

@@ -113,7 +113,27 @@ int effect_type_by_name(const char* name);
 // 0 for none.
 extern uint16_t effect_colour_strings[effect_type_max + 1];
 
-// The glyphs of a projection's path and explosion, written by S lines.
-constexpr int projection_glyph_count = 256;
-extern uint8_t projection_glyph_attr[projection_glyph_count];
-extern char projection_glyph_char[projection_glyph_count];
+// The glyphs of a projection's path and explosion, written by S lines: five
+// blocks of 16, one entry per colour 0..15 in each.
+constexpr int bolt_glyph_count = 256;
+extern uint8_t bolt_glyph_attrs[bolt_glyph_count];
+extern char bolt_glyph_chars[bolt_glyph_count];
+constexpr int bolt_glyph_ball = 48;       // a ball, an explosion, a beam's trail
+constexpr int bolt_glyph_vertical = 64;
+constexpr int bolt_glyph_horizontal = 80;
+constexpr int bolt_glyph_rising = 96;     // between up-right and down-left
+constexpr int bolt_glyph_falling = 112;   // between up-left and down-right
+
+// The colour 0..15 a type is drawn in: with the 16x16 tiles a fixed colour
+// of the type; else white without colour, or one letter drawn at random from
+// the type's Z line (white when it has none or the letter is unknown).
+int effect_type_colour(int type);
+
+// One of the first n colours of a fixed sequence of bright ones, drawn at
+// random (white beyond the sequence).
+int random_effect_colour(int n);
+
+// What a missile of the type looks like moving from (py, px) onto (y, x):
+// the attribute in the low byte and the character in the high byte; the
+// ball glyph when the two grids are the same or the step is no straight one.
+uint16_t bolt_glyph(int py, int px, int y, int x, int type);

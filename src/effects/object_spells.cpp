@@ -15,3 +15,7 @@ bool full_identify_prompt() { return false; }
 bool recharge_prompt() { return false; }
 
 int uncurse_equipment(bool) { return 0; }
+
+bool enchant_item_bonus(object_record*, int, int) { return false; }
+
+bool shattered_potion_effect(int, int, int, int) { return false; }

@@ -6,6 +6,7 @@
 #include "monsters/monster_record.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
+#include "world/line_of_sight.h"
 
 int16_t projection_range = 0;
 
@@ -16,6 +17,13 @@ bool path_stops_at_monster(const grid_cell& grid, uint32_t flags) {
     if (flags & path_stop_at_monster) return true;
     return monster_list && grid.cell_monster < monster_list_capacity &&
            (monster_list[grid.cell_monster].status & status_pet);
+}
+
+// What stops a disintegration between two grids.
+bool disintegration_stops_at(int y, int x) {
+    const uint8_t f = cave_rows[y][x].cell_feature;
+    return (f >= feature_permanent_first && f <= feature_permanent) || (f >= feature_shop_first && f <= feature_shop_last) ||
+           f == feature_unchangeable || (f >= feature_building_first && f <= feature_building_last);
 }
 
 }  // namespace
@@ -61,4 +69,8 @@ int trace_projection_path(path_grid* path, int range, int y1, int x1, int y2, in
         advance();
     }
     return n;
+}
+
+bool grid_open_between(int y1, int x1, int y2, int x2) {
+    return line_is_open(y1, x1, y2, x2, disintegration_stops_at);
 }

@@ -1,5 +1,6 @@
-// The straight path a projection takes across the level, and the range of
-// the next one.
+// The straight path a projection takes across the level, the range of the
+// next one, the flag bits every caller of the engine passes, and the line
+// test of disintegration.
 #pragma once
 #include <cstdint>
 
@@ -10,10 +11,19 @@ struct path_grid {
 
 constexpr int projection_path_capacity = 512;
 
-// Path flags of trace_projection_path.
+// Flag bits of a projection (cast_projection); the path's own among them
+// are those of trace_projection_path.
+constexpr uint32_t projection_at_target = 0x01;   // no travel: starts and bursts at the target
+constexpr uint32_t projection_beam = 0x02;        // every grid of the path is hit
+constexpr uint32_t path_through_target = 0x04;    // on past the target to the range
 constexpr uint32_t path_stop_at_monster = 0x08;
-constexpr uint32_t path_through_target = 0x04;
+constexpr uint32_t projection_terrain = 0x10;     // changes the grids
+constexpr uint32_t projection_objects = 0x20;     // reaches the objects on the floor
+constexpr uint32_t projection_creatures = 0x40;   // reaches the monsters and the player
+constexpr uint32_t projection_hidden = 0x80;      // neither travel nor explosion is drawn
 constexpr uint32_t path_stop_at_pet = 0x100;
+constexpr uint32_t projection_reflectable = 0x800; // a reflecting monster may turn the bolt back
+constexpr uint32_t projection_no_grudge = 0x1000;  // the monster hit does not mark its attacker
 constexpr uint32_t path_through_walls = 0x2000;
 
 // Greatest path length of the next projections; 0 means 18. Set by the
@@ -30,3 +40,8 @@ extern int16_t projection_range;
 // when the start is the target.
 int trace_projection_path(path_grid* path, int range, int start_row, int start_col, int target_row,
                           int target_col, uint32_t flags);
+
+// The line of sight as disintegration sees it: only permanent walls, shop
+// and building entrances and unchangeable ground strictly between the two
+// grids stop it; any other wall lets it through.
+bool grid_open_between(int y1, int x1, int y2, int x2);

@@ -23,6 +23,7 @@ enum : int {
     sound_lockpick_fail = 27,
     sound_stairs_down = 28,
     sound_hitpoint_warn = 29,
+    sound_destroy = 32,
     sound_recover = 52,
     sound_blind = 53,
     sound_confused = 54,
@@ -51,6 +52,9 @@ enum : int {
     sound_money2 = 81,
     sound_money3 = 82,
     sound_lockpick = 85,
+    sound_breathe_frost = 91,
+    sound_breathe_elec = 92,
+    sound_breathe_acid = 93,
     sound_breathe_fire = 95, // also objects burning in lava
     sound_hungry = 127,
     sound_notice = 128,

@@ -26,6 +26,7 @@
 
 uint8_t shimmer_pending = 0;
 int16_t escort_leader_race = 0;
+uint8_t skip_terrain_suitability = 0;
 
 namespace {
 
@@ -149,7 +150,7 @@ bool put_monster_at(int row, int column, int race_index, bool asleep, bool frien
     grid_cell& grid = cave_rows[row][column];
     if (protected_feature(grid.cell_feature)) return false;
     if (!race || race->name == 0) return false;
-    if (!race_suits_terrain(grid.cell_feature, race_index)) return false;
+    if (!skip_terrain_suitability && !race_suits_terrain(grid.cell_feature, race_index)) return false;
     if (race_at_its_limit(*race)) return false;
     if (race_has(*race, race_force_depth) && race->level > current_depth &&
         !(ironman_nightmare && !race_has(*race, race_questor)))

@@ -9,6 +9,9 @@
 extern uint8_t shimmer_pending;
 // The leader whose escort race_filter_escort admits.
 extern int16_t escort_leader_race;
+// While set, put_monster_at does not ask whether the grid's terrain suits
+// the race: set around the one call that puts a monster back where it stood.
+extern uint8_t skip_terrain_suitability;
 
 // A grid no new monster may take: a wall-like feature or a chasm (trees
 // excepted), a monster, or the player.

@@ -7,17 +7,12 @@
 #include "foundation/random.h"
 #include "foundation/weighted_draw.h"
 #include "objects/info_entries.h"
+#include "objects/object_classes.h"
 
 kind_alloc_entry* kind_alloc_table = nullptr;
 int32_t kind_alloc_count = 0;
 bool (*kind_filter_hook)(int kind) = nullptr;
 uint8_t making_chest_contents = 0;
-
-namespace {
-
-constexpr uint8_t chest_tval = 7;
-
-}  // namespace
 
 void build_object_alloc_table() {
     release_records(kind_alloc_table, static_cast<size_t>(kind_alloc_count));
@@ -72,7 +67,7 @@ int16_t draw_object_kind_by_level(int level) {
         kind_alloc_entry& entry = kind_alloc_table[candidates];
         if (entry.level > level) break;
         const kind_info* kind = kind_entry(entry.kind);
-        const bool chest = kind && kind->tval == chest_tval;
+        const bool chest = kind && kind->tval == tval_chest;
         entry.draw_chance = (making_chest_contents && chest) ? 0 : entry.filtered_chance;
         total += entry.draw_chance;
     }

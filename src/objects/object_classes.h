@@ -20,6 +20,8 @@ constexpr uint8_t tval_ring = 45;
 constexpr uint8_t tval_staff = 55;
 constexpr uint8_t tval_wand = 65;
 constexpr uint8_t tval_rod = 66;
+constexpr uint8_t tval_potion = 75;
+constexpr uint8_t tval_flask = 77;
 constexpr uint8_t tval_food = 80;
 // Spell books are of class 89 + their realm's number.
 constexpr uint8_t tval_book_base = 89;

@@ -16,7 +16,6 @@
 #include "objects/object_flags.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
-#include "persist/awaited_globals.h"
 #include "persist/save_field_io.h"
 #include "persist/save_stream.h"
 #include "persist/saved_level.h"

@@ -3,7 +3,6 @@
 #include "data/maxima.h"
 #include "data/quests.h"
 #include "game/play_session.h"
-#include "persist/awaited_globals.h"
 #include "persist/save_blocks.h"
 #include "persist/save_field_io.h"
 #include "player/mutations.h"

@@ -13,6 +13,7 @@ uint8_t numpad_as_cursorkey = 1;
 
 uint8_t hitpoint_warning_level = 3;
 uint8_t mana_warning_level = 3;
+uint8_t base_delay_factor = 2;
 
 uint8_t confirm_store = 1;
 uint8_t always_pickup = 0;

@@ -18,6 +18,8 @@ extern uint8_t numpad_as_cursorkey; // keypad keys move the cursor in editors
 // Low hit-point and low-mana warnings, in tenths of the maximum (1..9).
 extern uint8_t hitpoint_warning_level;
 extern uint8_t mana_warning_level;
+// Animation pauses last its cube in milliseconds (0..9).
+extern uint8_t base_delay_factor;
 
 // The rest of the options of the option table (screens/option_table.h), each
 // starting at its default; then the cheat and autosave options.

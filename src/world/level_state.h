@@ -34,6 +34,11 @@ extern int16_t panel_right_column;
 extern int16_t panel_row_shift;
 extern int16_t panel_column_shift;
 
+// Whether the panel shows the grid.
+inline bool grid_in_panel(int row, int col) {
+    return row >= panel_top_row && row <= panel_bottom_row && col >= panel_left_column && col <= panel_right_column;
+}
+
 // Whether a grid lies inside the level in use. Border walls keep the scans
 // inside on levels that have them; this keeps them inside on any other.
 inline bool grid_in_level(int row, int col) {

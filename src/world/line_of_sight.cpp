@@ -15,36 +15,6 @@ namespace {
 
 inline bool blocks_sight(int y, int x) { return wall_like(cave_rows[y][x].cell_feature); }
 
-// The sloped line of sight in terms of its major axis a (which steps every
-// grid, from a1 to a2 by sa) and minor axis b (from b1 by sb); wall(a, b)
-// tests a grid. The fraction q tells when the line crosses into the next
-// minor row; exactly through a corner, the grid beside it is not tested.
-template <class Wall>
-bool slope_clear(int a1, int b1, int a2, int sa, int sb, int major, int minor, Wall wall) {
-    const int half = major * minor, whole = 2 * half;
-    int q = minor * minor;
-    const int m = 2 * q;
-    int ta = a1 + sa, tb = b1;
-    if (q == half) {
-        tb += sb;
-        q -= whole;
-    }
-    while (ta != a2) {
-        if (wall(ta, tb)) return false;
-        q += m;
-        if (q > half) {
-            tb += sb;
-            if (wall(ta, tb)) return false;
-            q -= whole;
-        } else if (q == half) {
-            tb += sb;
-            q -= whole;
-        }
-        ta += sa;
-    }
-    return true;
-}
-
 // Draws before pick_random_nearby_grid settles for the centre: enough that a
 // centre shut in by walls with a wide d still finds a neighbour all but always.
 constexpr int nearby_grid_draws = 5000;
@@ -62,31 +32,7 @@ int grid_distance(int y1, int x1, int y2, int x2) {
     return static_cast<int>(d);
 }
 
-bool grids_in_sight(int y1, int x1, int y2, int x2) {
-    const int dy = y2 - y1, dx = x2 - x1;
-    const int ay = std::abs(dy), ax = std::abs(dx);
-    if (ax < 2 && ay < 2) return true;
-
-    if (dx == 0) {
-        const int step = dy > 0 ? 1 : -1;
-        for (int y = y1 + step; y != y2; y += step)
-            if (blocks_sight(y, x1)) return false;
-        return true;
-    }
-    if (dy == 0) {
-        const int step = dx > 0 ? 1 : -1;
-        for (int x = x1 + step; x != x2; x += step)
-            if (blocks_sight(y1, x)) return false;
-        return true;
-    }
-
-    const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
-    if (ax == 1 && ay == 2 && !blocks_sight(y1 + sy, x1)) return true;
-    if (ay == 1 && ax == 2 && !blocks_sight(y1, x1 + sx)) return true;
-
-    if (ax >= ay) return slope_clear(x1, y1, x2, sx, sy, ax, ay, [](int a, int b) { return blocks_sight(b, a); });
-    return slope_clear(y1, x1, y2, sy, sx, ay, ax, [](int a, int b) { return blocks_sight(a, b); });
-}
+bool grids_in_sight(int y1, int x1, int y2, int x2) { return line_is_open(y1, x1, y2, x2, blocks_sight); }
 
 bool player_sees_grid(int y, int x) {
     if (!player_notices_grid(y, x)) return false;

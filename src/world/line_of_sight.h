@@ -14,7 +14,71 @@ constexpr int approximate_distance(int dy, int dx) {
 // the line, so that it is within one grid of it (mostly above).
 int grid_distance(int y1, int x1, int y2, int x2);
 
-// Line of sight between two grids; only the grids strictly between block.
+namespace line_detail {
+// The sloped line in terms of its major axis a (which steps every grid, from
+// a1 to a2 by sa) and minor axis b (from b1 by sb); blocked(a, b) tests a
+// grid. The fraction q tells when the line crosses into the next minor row;
+// exactly through a corner, the grid beside it is not tested.
+template <class Blocked>
+bool slope_clear(int a1, int b1, int a2, int sa, int sb, int major, int minor, Blocked blocked) {
+    const int half = major * minor, whole = 2 * half;
+    int q = minor * minor;
+    const int m = 2 * q;
+    int ta = a1 + sa, tb = b1;
+    if (q == half) {
+        tb += sb;
+        q -= whole;
+    }
+    while (ta != a2) {
+        if (blocked(ta, tb)) return false;
+        q += m;
+        if (q > half) {
+            tb += sb;
+            if (blocked(ta, tb)) return false;
+            q -= whole;
+        } else if (q == half) {
+            tb += sb;
+            q -= whole;
+        }
+        ta += sa;
+    }
+    return true;
+}
+}  // namespace line_detail
+
+// Whether the line of sight between two grids is open when blocks(y, x)
+// tells which grids stop it: only the grids strictly between are tested,
+// and neighbours always see each other.
+template <class Blocks>
+bool line_is_open(int y1, int x1, int y2, int x2, Blocks blocks) {
+    const int dy = y2 - y1, dx = x2 - x1;
+    const int ay = dy < 0 ? -dy : dy, ax = dx < 0 ? -dx : dx;
+    if (ax < 2 && ay < 2) return true;
+
+    if (dx == 0) {
+        const int step = dy > 0 ? 1 : -1;
+        for (int y = y1 + step; y != y2; y += step)
+            if (blocks(y, x1)) return false;
+        return true;
+    }
+    if (dy == 0) {
+        const int step = dx > 0 ? 1 : -1;
+        for (int x = x1 + step; x != x2; x += step)
+            if (blocks(y1, x)) return false;
+        return true;
+    }
+
+    const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+    if (ax == 1 && ay == 2 && !blocks(y1 + sy, x1)) return true;
+    if (ay == 1 && ax == 2 && !blocks(y1, x1 + sx)) return true;
+
+    if (ax >= ay)
+        return line_detail::slope_clear(x1, y1, x2, sx, sy, ax, ay, [&](int a, int b) { return blocks(b, a); });
+    return line_detail::slope_clear(y1, x1, y2, sy, sx, ay, ax, [&](int a, int b) { return blocks(a, b); });
+}
+
+// Line of sight between two grids; only the wall-like grids strictly
+// between block.
 bool grids_in_sight(int y1, int x1, int y2, int x2);
 
 // The player sees the grid now: not blind, and the grid lit by the player's

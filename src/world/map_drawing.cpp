@@ -17,10 +17,6 @@ namespace {
 
 constexpr int map_first_screen_column = 13;
 
-bool inside_panel(int y, int x) {
-    return y >= panel_top_row && y <= panel_bottom_row && x >= panel_left_column && x <= panel_right_column;
-}
-
 // The state colours that override a glyph's own, or -1: white while
 // invulnerable, dark grey in wraith form.
 int state_colour() {
@@ -58,13 +54,13 @@ void move_cursor_to_grid(int y, int x) {
 }
 
 void draw_glyph_at_grid(uint8_t attr, char ch, int y, int x) {
-    if (!current_term || !inside_panel(y, x)) return;
+    if (!current_term || !grid_in_panel(y, x)) return;
     queue_map_glyph(y, x, monochrome_map_attr(attr), ch, 0, 0);
 }
 
 void redraw_grid(int y, int x) {
     // The world changes before any terminal exists (and in tests without one).
-    if (!current_term || !inside_panel(y, x) || !grid_in_level(y, x)) return;
+    if (!current_term || !grid_in_panel(y, x) || !grid_in_level(y, x)) return;
     uint8_t attr, terrain_attr;
     char ch, terrain_char;
     grid_glyph(y, x, &attr, &ch, &terrain_attr, &terrain_char);
@@ -141,7 +137,7 @@ void draw_target_path(int y, int x) {
     uint8_t path_colour = 2;
     for (int i = 0; i < steps; ++i) {
         const int py = path[i].row, px = path[i].column;
-        if (inside_panel(py, px) && grid_in_level(py, px)) {
+        if (grid_in_panel(py, px) && grid_in_level(py, px)) {
             uint8_t colour = path_colour, terrain_attr = 0;
             char terrain_char = 0;
             const int m = cave_rows[py][px].cell_monster;

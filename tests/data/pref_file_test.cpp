@@ -263,10 +263,10 @@ TEST(PrefLines, ClassGlyphLinesChangeTheFileGlyphOfEveryKindOfTheClass) {
 TEST(PrefLines, ProjectionGlyphsAndPaletteEntries) {
     pref_tables tables;
     ASSERT_EQ(apply("S:300:5:0x2a"), 0);
-    EXPECT_EQ(projection_glyph_attr[44], 5);
-    EXPECT_EQ(projection_glyph_char[44], '*');
+    EXPECT_EQ(bolt_glyph_attrs[44], 5);
+    EXPECT_EQ(bolt_glyph_chars[44], '*');
     ASSERT_EQ(apply("S:44:0:0"), 0); // S lines set both bytes as given
-    EXPECT_EQ(projection_glyph_attr[44], 0);
+    EXPECT_EQ(bolt_glyph_attrs[44], 0);
 
     saved_globals kept{colour_table};
     ASSERT_EQ(apply("V:259:1:0x10:32:0xff"), 0);

@@ -218,8 +218,8 @@ TEST_F(shipped_prefs, ObjectClassesHaveColours) {
 
 TEST_F(shipped_prefs, ProjectionGlyphsAndEffectColoursAreAllSet) {
     for (int i = 48; i < 128; ++i) {
-        EXPECT_NE(projection_glyph_char[i], 0) << i;
-        EXPECT_EQ(projection_glyph_attr[i], (i - 48) % 16) << i;
+        EXPECT_NE(bolt_glyph_chars[i], 0) << i;
+        EXPECT_EQ(bolt_glyph_attrs[i], (i - 48) % 16) << i;
     }
     for (const effect_type_name* row = effect_type_names; row->name; ++row)
         EXPECT_NE(effect_colour_strings[row->number], 0) << row->name;

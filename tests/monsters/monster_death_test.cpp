@@ -71,6 +71,7 @@ TEST_F(MonsterDeathTest, LitAndExplodingRaces) {
     EXPECT_TRUE(player.update_flags & update_monster_light);
 
     sound_active = 1;
+    player.max_hp = player.hp = 500; // the blast reaches the player, who lives through it
     main_window->sounds.clear();
     handle_monster_death(place('b', lamp), true);
     EXPECT_TRUE(main_window->sounds.empty());

@@ -200,10 +200,12 @@ TEST_F(MonsterFightTest, AnExploderDiesUnlessUnique) {
     set_blows(wolf, {{"EXPLODE", "HURT", 10, 1}});
     int a = monster_at('a', wolf);
     const int b = monster_at('b', rat, 100);
-    EXPECT_EQ(fight(a, b), (std::vector<std::string>{"狼は爆発した。", "狼は爆発して粉々になった。"}));
+    // The blast of its death reaches the rat beside it with half its damage.
+    EXPECT_EQ(fight(a, b), (std::vector<std::string>{"狼は爆発した。", "狼は爆発して粉々になった。",
+                                                    "大鼠は痛みでうなった。"}));
     EXPECT_EQ(sounds().front(), 95);
     EXPECT_EQ(monster_on('a'), nullptr);
-    EXPECT_EQ(monster_list[b].hit_points, 100);
+    EXPECT_EQ(monster_list[b].hit_points, 100 - 5);
 
     const int king = blow_race({.name = "狼王", .level = 40, .flags = {"UNIQUE"}}, {{"EXPLODE", "HURT", 10, 1}});
     a = monster_at('a', king);

@@ -29,6 +29,7 @@
 #include "monsters/summoning.h"
 #include "objects/object_list.h"
 #include "objects/object_record.h"
+#include "objects/pack.h"
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
@@ -78,6 +79,8 @@ struct MonsterTest : ::testing::Test {
     saved_globals choice{race_filter_hook, race_filter_hook2, escort_leader_race, summon_kind, summoner_index,
                          summon_hostile, summon_kin_symbol};
     saved_globals options{ironman_nightmare, ironman_velnokar, cheat_hear, cheat_xtra};
+    // Effects on the player reach what the player carries.
+    saved_globals carried_state{pack_objects, pack_count, equipment_count};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
     saved_globals messages{message_on_top_line, message_column, message_log_offsets, message_log_text,
                            message_log_oldest, message_log_next, message_log_head, message_log_limit};
@@ -88,8 +91,11 @@ struct MonsterTest : ::testing::Test {
     std::vector<race_alloc_entry> alloc;
     std::vector<monster_record> monsters;
     std::vector<object_record> objects;
+    std::vector<object_record> carried = std::vector<object_record>(carried_slot_count);
 
     void SetUp() override {
+        pack_objects = carried.data();
+        pack_count = equipment_count = 0;
         player = player_record{};
         player.skip_more_prompts = 1;
         player.level = 10;

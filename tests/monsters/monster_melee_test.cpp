@@ -559,7 +559,8 @@ TEST_F(MonsterBlowsTest, PetsFriendsAndTheBlowlessNeverStrike) {
 }
 
 // An exploding blow does no harm of its effect: the monster blows itself up
-// and its later blows never come.
+// and its later blows never come. The blast of its death reaches the player
+// a grid away: half the blow's damage, and the poison of its type.
 TEST_F(MonsterBlowsTest, AnExplodingMonsterDiesAndStrikesNoMore) {
     set_blows(goblin, {{"EXPLODE", "POISON", 10, 1}, {"HIT", "HURT", 10, 1}});
     const int m = monster_at('a', goblin);
@@ -568,8 +569,8 @@ TEST_F(MonsterBlowsTest, AnExplodingMonsterDiesAndStrikesNoMore) {
     EXPECT_EQ(lines[0], "ゴブリンは爆発した。");
     EXPECT_EQ(sounds().front(), 95);
     EXPECT_EQ(monster_on('a'), nullptr);
-    EXPECT_EQ(player.hp, 1000);
-    EXPECT_EQ(player.timed_poisoned, 0);
+    EXPECT_EQ(player.hp, 1000 - 5);
+    EXPECT_GE(player.timed_poisoned, 10);
 }
 
 // The player's auras answer a touching blow, fire first; an immune race

@@ -426,7 +426,8 @@ TEST_F(MonsterTurnStepsTest, WallPassersGoThroughRockAndWallKillersLeaveFloor) {
 
 TEST_F(MonsterTurnStepsTest, RunesHoldMonstersBackUntilBrokenAndTheNightmareDoorAlways) {
     const int weak = race_of({.name = "小鬼", .level = 1});
-    const int strong = race_of({.name = "魔王", .level = 100});
+    // Sturdy enough to live through the explosive rune's blast.
+    const int strong = race_of({.name = "魔王", .level = 100, .dice = 100, .sides = 10});
     // The protection rune holds a level-1 monster for good.
     lit_corridor(",,,");
     const fixture_position a = fixture_grid('A');

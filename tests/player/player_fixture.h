@@ -17,6 +17,7 @@
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"
+#include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/options.h"
@@ -36,10 +37,15 @@ struct PlayerTest : ::testing::Test {
                            message_log_oldest, message_log_next, message_log_head, message_log_limit};
 
     saved_globals draws{random_state, lcg_mode};
+    // What the player carries, empty; effects on the player reach it.
+    saved_globals carried_state{pack_objects, pack_count, equipment_count};
+    std::vector<object_record> carried = std::vector<object_record>(carried_slot_count);
 
     headless_scope main_window{80, 24};
 
     void SetUp() override {
+        pack_objects = carried.data();
+        pack_count = equipment_count = 0;
         player = player_record{};
         player.skip_more_prompts = 1;
         game_under_way = 1;

@@ -27,6 +27,17 @@
 //       File -> Open (the dialog's location typed in), and the level comes
 //       back as it was left: rows 1 to 23 of the window hold the very pixels
 //       of the "dungeon" picture (saved as "opened").
+//   qv_play_smoke sound PROGRAM LIB WORK SHOT
+//       the same start with sound on in the settings file: the title music
+//       plays from the start, and the program must say nothing of its sound
+//       on the way (run it with SDL_AUDIODRIVER=dummy where there is no sound
+//       device).
+//   qv_play_smoke tiles PROGRAM LIB WORK SHOT
+//       the birth run with sound on in the settings file; on the first level
+//       the 8x8, 16x16 and 24x24 tiles and then none are chosen through the
+//       menu, each picture saved with "tiles-" and the set's name, and the
+//       program must say nothing of trouble (run it with SDL_AUDIODRIVER=dummy
+//       where there is no sound device).
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -351,6 +362,13 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
         fail("the settings file lacks the main window's section: " + ini);
     const std::string height = "FontHgt=" + std::to_string(front_end_windows[0].font_spec.height) + "\n";
     if (ini.find(height) == std::string::npos) fail("the settings file lost the main window's font: " + ini);
+    if (settings_text.find("Sound=1") != std::string::npos) {
+        const std::string err = read_file(work / "stderr.txt");
+        if (err.find(reinterpret_cast<const char*>(u8"音なし")) != std::string::npos ||
+            err.find("quorvelinth:") != std::string::npos)
+            fail("the program reported trouble with its sound: " + err);
+        if (ini.find("Sound=1") == std::string::npos) fail("the sound setting was lost: " + ini);
+    }
     std::printf("qv_play_smoke: prompt shown in cells of %d x %d pixels, %s saved, quit through the menu, "
                 "%s written; ok\n",
                 look.layout.cell_width, look.layout.cell_height, shot.c_str(), settings.c_str());
@@ -485,6 +503,49 @@ void take_colours_of(const fs::path& lib) {
     }
 }
 
+// Pixels that differ between two pictures of the same window.
+int differing_pixels(const image& a, const image& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+// On the first level: each tile set chosen through オプション → グラフィックス
+// by its letter, the window saved once it shows the map in tiles, and text
+// again at the end.
+void switch_tile_sets(Window main, const fs::path& shot, const fs::path& work) {
+    const image text = capture(main);
+    const struct {
+        KeySym letter;
+        const char* name;
+        bool tiles;
+    } sets[] = {{XK_o, "8x8", true}, {XK_a, "16x16", true}, {XK_w, "24x24", true}, {XK_n, "none", false}};
+    image last = text;
+    for (const auto& set : sets) {
+        focus(main);
+        key(XK_Alt_L, true);
+        tap(XK_o);
+        key(XK_Alt_L, false);
+        pause_ms(300);
+        tap(XK_g);
+        pause_ms(300);
+        tap(set.letter);
+        image im;
+        bool changed = false;
+        for (int tries = 0; tries < 100 && !changed; tries++) {
+            if (poll_child()) fail(std::string("the program ended at the ") + set.name + " tiles: " +
+                                   read_file(work / "stderr.txt"));
+            pause_ms(100);
+            im = capture(main);
+            changed = differing_pixels(im, last) > 500;
+        }
+        save_png(im, picture_name(shot, std::string("tiles-") + set.name));
+        if (!changed) fail(std::string("the map did not change to the ") + set.name + " tiles");
+        last = im;
+    }
+}
+
 // A dialog of the program's: a shown window that is neither the main window
 // nor a sub-window.
 Window wait_for_dialog(int seconds) {
@@ -507,16 +568,58 @@ std::vector<int> differing_rows(const image& a, const image& b, const main_windo
         bool same = true;
         for (int y = top; y < top + look.layout.cell_height && same; y++)
             for (int x = left; x < left + look.columns * look.layout.cell_width && same; x++)
-                same = a.pixels[size_t(y) * size_t(a.width) + size_t(x)] == b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+                same = a.pixels[size_t(y) * size_t(a.width) + size_t(x)] ==
+                       b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
         if (!same) rows.push_back(row);
     }
     return rows;
 }
 
-void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+// The second start of the birth run: File -> Open with the save's name typed
+// into the dialog's location, the level checked against the picture taken
+// before the quit, then save and quit again.
+void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path& shot, const main_window_look& look,
+                     const image& left_in_dungeon) {
+    if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
+    start(copy, work);
+    Window main = wait_for_window("Quorvelinth", 60);
+    wait_for_text(main, look, {"idle-again", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(XK_o);
+    Window dialog = wait_for_dialog(30);
+    pause_ms(1000);
+    save_png(capture(dialog), picture_name(shot, "open-dialog"));
+    focus(dialog);
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys("smoke\r");
+    wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
+    pause_ms(500);
+    const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
+    if (!rows.empty())
+        fail("the opened game's screen differs from the one saved in rows " + column_list(rows) + "; see " +
+             picture_name(shot, "dungeon").string() + " and " + picture_name(shot, "opened").string());
+
+    press_keys("\x18");
+    wait_for_text(main, look, {"quit-again", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, shot, work);
+    press_keys("\x1b");
+    const int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 after the second quit: " + read_file(work / "stderr.txt"));
+}
+
+void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
+               bool tiles_and_sound) {
     fs::path copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
     const main_window_look look = read_main_window_look(work);
     start(copy, work);
     Window main = wait_for_window("Quorvelinth", 60);
@@ -556,49 +659,25 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     for (const auto& step : steps) {
         if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
-        if (std::strcmp(step.shown.screen, "dungeon") == 0) left_in_dungeon = capture(main);
+        if (std::strcmp(step.shown.screen, "dungeon") == 0) {
+            left_in_dungeon = capture(main);
+            if (tiles_and_sound) switch_tile_sets(main, shot, work);
+        }
         press_keys(step.keys);
     }
 
     int status = wait_for_end(30);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("the program did not end with status 0 after the quit: " + read_file(work / "stderr.txt"));
-    if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
-
-    // Again, through File -> Open: the dialog starts in the save folder.
-    start(copy, work);
-    main = wait_for_window("Quorvelinth", 60);
-    wait_for_text(main, look, {"idle-again", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
-    focus(main);
-    key(XK_Alt_L, true);
-    tap(XK_f);
-    key(XK_Alt_L, false);
-    pause_ms(500);
-    tap(XK_o);
-    Window dialog = wait_for_dialog(30);
-    pause_ms(1000);
-    save_png(capture(dialog), picture_name(shot, "open-dialog"));
-    focus(dialog);
-    key(XK_Control_L, true);
-    tap(XK_l);
-    key(XK_Control_L, false);
-    pause_ms(300);
-    press_keys("smoke\r");
-    wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
-    pause_ms(500);
-    const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
-    if (!rows.empty())
-        fail("the opened game's screen differs from the one saved in rows " + column_list(rows) + "; see " +
-             picture_name(shot, "dungeon").string() + " and " + picture_name(shot, "opened").string());
-
-    press_keys("\x18");
-    wait_for_text(main, look, {"quit-again", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, shot, work);
-    press_keys("\x1b");
-    status = wait_for_end(30);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("the program did not end with status 0 after the second quit: " + read_file(work / "stderr.txt"));
-    std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, saved, "
-                "quit and opened again with the same screen, pictures %s; ok\n",
+    if (tiles_and_sound) {
+        const std::string err = read_file(work / "stderr.txt");
+        if (err.find("quorvelinth:") != std::string::npos) fail("the program reported trouble: " + err);
+        std::printf("qv_play_smoke: the tile sets switched through the menu on the first level, with sound on\n");
+    } else {
+        open_saved_game(copy, work, shot, look, left_in_dungeon);
+        std::printf("qv_play_smoke: the game saved, quit and opened again through File -> Open with the same screen\n");
+    }
+    std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, pictures %s; ok\n",
                 picture_name(shot, "*").c_str());
 }
 
@@ -606,14 +685,19 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
 
+// Sound and music on.
+const char sound_settings[] = "[Dravund]\nSound=1\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth") && argc == 6) ||
+    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth" || mode == "sound" ||
+            mode == "tiles") &&
+           argc == 6) ||
           (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr,
-                     "usage: qv_play_smoke start|font|big|birth PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles PROGRAM LIB WORK SHOT | "
+                             "nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -622,11 +706,12 @@ int main(int argc, char** argv) {
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
     // The reference glyphs are drawn with the game's own platform layer.
     if (!platform_open(&argc, &argv)) fail("the toolkit cannot open the display");
-    if (mode == "start" || mode == "font")
+    if (mode == "start" || mode == "font" || mode == "sound")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
-                  mode == "font" ? font_settings : "");
-    else if (mode == "birth")
-        run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
+                  mode == "font" ? font_settings : mode == "sound" ? sound_settings : "");
+    else if (mode == "birth" || mode == "tiles")
+        run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
+                  mode == "tiles");
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
