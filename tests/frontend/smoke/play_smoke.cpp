@@ -575,21 +575,33 @@ std::vector<int> differing_rows(const image& a, const image& b, const main_windo
     return rows;
 }
 
+// Starts the copy and waits for its idle prompt, saved under the name.
+Window start_to_idle_prompt(const fs::path& copy, const fs::path& work, const fs::path& shot,
+                            const main_window_look& look, const char* name) {
+    start(copy, work);
+    Window main = wait_for_window("Quorvelinth", 60);
+    wait_for_text(main, look, {name, prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
+    return main;
+}
+
+// The File menu's item by its letter.
+void choose_from_file_menu(Window main, KeySym letter) {
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(letter);
+}
+
 // The second start of the birth run: File -> Open with the save's name typed
 // into the dialog's location, the level checked against the picture taken
 // before the quit, then save and quit again.
 void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path& shot, const main_window_look& look,
                      const image& left_in_dungeon) {
     if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
-    start(copy, work);
-    Window main = wait_for_window("Quorvelinth", 60);
-    wait_for_text(main, look, {"idle-again", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
-    focus(main);
-    key(XK_Alt_L, true);
-    tap(XK_f);
-    key(XK_Alt_L, false);
-    pause_ms(500);
-    tap(XK_o);
+    Window main = start_to_idle_prompt(copy, work, shot, look, "idle-again");
+    choose_from_file_menu(main, XK_o);
     Window dialog = wait_for_dialog(30);
     pause_ms(1000);
     save_png(capture(dialog), picture_name(shot, "open-dialog"));
@@ -621,16 +633,8 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
     if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
     const main_window_look look = read_main_window_look(work);
-    start(copy, work);
-    Window main = wait_for_window("Quorvelinth", 60);
-    wait_for_text(main, look, {"idle", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
-
-    focus(main);
-    key(XK_Alt_L, true);
-    tap(XK_f);
-    key(XK_Alt_L, false);
-    pause_ms(500);
-    tap(XK_n);
+    Window main = start_to_idle_prompt(copy, work, shot, look, "idle");
+    choose_from_file_menu(main, XK_n);
 
     // Each screen, and the keys pressed on it.
     const struct {
