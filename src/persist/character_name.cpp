@@ -93,13 +93,14 @@ void set_save_path_from_base_name() {
 } // namespace
 
 bool is_safe_file_name(const char* name) {
-    if (!name || !name[0]) return false;
+    // Without separators only the name itself can climb: "." or "..".
+    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
     for (const char* p = name; *p; ++p) {
         if (is_sjis_lead(static_cast<uint8_t>(*p)) && p[1]) {
             ++p;
             continue;
         }
-        if (*p == '/' || *p == '\\' || *p == ':' || (p[0] == '.' && p[1] == '.')) return false;
+        if (*p == '/' || *p == '\\' || *p == ':') return false;
     }
     return true;
 }

@@ -11,8 +11,9 @@ constexpr int player_base_name_size = 32;
 extern char player_base_name[player_base_name_size];
 
 // Whether a name made from the player's words (a base name, a dump or
-// record file name) may be joined to a folder: not empty, and without '/',
-// '\\' or ':' (outside double-byte characters) or "..".
+// record file name) may be joined to a folder as one file of it: not empty,
+// not "." or "..", and without '/', '\\' or ':' (outside double-byte
+// characters).
 bool is_safe_file_name(const char* name);
 
 // Checks the name (a control byte ends the program with a message naming

@@ -83,8 +83,10 @@ TEST_F(CharacterName, BaseNames) {
 void hex_quit(const char* text) { std::fprintf(stderr, "QUIT[%s]\n", text ? text : ""); }
 
 TEST_F(CharacterName, SafeFileNamesStayInTheirFolder) {
-    for (const char* name : {"dump.txt", "ソ表", "a.b", "playrecord-x.txt"}) EXPECT_TRUE(is_safe_file_name(name)) << name;
-    for (const char* name : {"", "..", "a/b", "/etc/x", "a\\b", "c:x", "x..y"}) EXPECT_FALSE(is_safe_file_name(name)) << name;
+    for (const char* name : {"dump.txt", "ソ表", "a.b", "playrecord-Mr..txt", "..x"})
+        EXPECT_TRUE(is_safe_file_name(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "/etc/x", "../x", "a\\b", "c:x"})
+        EXPECT_FALSE(is_safe_file_name(name)) << name;
 }
 
 TEST_F(CharacterName, AControlByteInTheNameEndsTheProgram) {

@@ -130,7 +130,7 @@ TEST_F(PlayRecord, TheSaveFileNameChoosesTheFile) {
 }
 
 TEST_F(PlayRecord, ANameThatLeavesTheFolderWritesNothing) {
-    for (const char* name : {"..", "a:b", "a\\b"}) {
+    for (const char* name : {"../x", "a/b", "a:b", "a\\b"}) {
         std::strcpy(savefile_name, name);
         char path[1024];
         play_record_path(path, sizeof path);
@@ -139,6 +139,9 @@ TEST_F(PlayRecord, ANameThatLeavesTheFolderWritesNothing) {
     }
     std::strcpy(savefile_name, "ソ");
     EXPECT_EQ(append_play_record("x"), 1) << "a double-byte character whose second byte is a backslash";
+    std::strcpy(savefile_name, "..");
+    EXPECT_EQ(append_play_record("x"), 1);
+    EXPECT_EQ(record(".."), "x") << "dots within the file's own name stay in the folder";
 }
 
 } // namespace
