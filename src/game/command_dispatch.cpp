@@ -14,6 +14,7 @@
 #include "game/door_commands.h"
 #include "game/game_state.h"
 #include "game/movement_commands.h"
+#include "game/pack_commands.h"
 #include "game/player_action.h"
 #include "objects/item_prompt.h"
 #include "player/pending_work.h"
@@ -54,10 +55,7 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'A', "発動"},
     {'D', "罠の解除"},
     {'E', "食事"},
-    {'F', "燃料の補給"},
     {'G', "呪文の学習"},
-    {'I', "アイテムの調査"},
-    {'L', "地図の位置"},
     {'Q', "引退"},
     {'T', "掘削"},
     {'U', "特殊能力"},
@@ -66,22 +64,14 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'_', "自動拾いの編集"},
     {'a', "ワンド"},
     {'b', "魔法書を読む"},
-    {'d', "アイテムを置く"},
-    {'e', "装備の一覧"},
     {'f', "射撃"},
-    {'i', "持ち物の一覧"},
-    {'k', "アイテムの破壊"},
     {'m', "呪文"},
     {'p', "ペットへの命令"},
     {'q', "薬を飲む"},
     {'r', "巻物を読む"},
-    {'t', "装備をはずす"},
     {'u', "スタッフ"},
     {'v', "投げる"},
-    {'w', "装備する"},
     {'z', "ロッド"},
-    {'{', "銘を刻む"},
-    {'}', "銘を消す"},
     {'|', "知識"},
     {'~', "知識"},
     {command_enter_store, "店"},
@@ -240,6 +230,39 @@ bool run_handler(int code) {
         return true;
     case 's':
         search_command();
+        return true;
+    case 'i':
+        show_pack_command();
+        return true;
+    case 'e':
+        show_worn_command();
+        return true;
+    case 'w':
+        wear_wield_command();
+        return true;
+    case 't':
+        remove_worn_command();
+        return true;
+    case 'd':
+        drop_command();
+        return true;
+    case 'k':
+        destroy_item_command();
+        return true;
+    case 'I':
+        examine_item_command();
+        return true;
+    case '}':
+        erase_inscription_command();
+        return true;
+    case '{':
+        engrave_inscription_command();
+        return true;
+    case 'F':
+        refuel_command();
+        return true;
+    case 'L':
+        locate_map_command();
         return true;
     default:
         return false;
