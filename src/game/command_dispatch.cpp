@@ -11,7 +11,9 @@
 #include "game/looking.h"
 #include "game/travel.h"
 #include "screens/information_commands.h"
+#include "game/disarming.h"
 #include "game/door_commands.h"
+#include "game/tunnelling.h"
 #include "game/game_state.h"
 #include "game/movement_commands.h"
 #include "game/pack_commands.h"
@@ -46,18 +48,15 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'&', "色の編集"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-    {'+', "地形の操作"},
     {'/', "記号の説明"},
     {':', "メモ"},
     {'=', "オプション"},
     {'?', "ヘルプ"},
     {'@', "マクロとキー配置"},
     {'A', "発動"},
-    {'D', "罠の解除"},
     {'E', "食事"},
     {'G', "呪文の学習"},
     {'Q', "引退"},
-    {'T', "掘削"},
     {'U', "特殊能力"},
     {'V', "バージョン情報"},
     {']', "ムービーの記録"},
@@ -263,6 +262,15 @@ bool run_handler(int code) {
         return true;
     case 'L':
         locate_map_command();
+        return true;
+    case 'T':
+        tunnel_command();
+        return true;
+    case 'D':
+        disarm_command();
+        return true;
+    case '+':
+        alter_command();
         return true;
     default:
         return false;
