@@ -8,6 +8,7 @@
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
+#include "effects/pet_upkeep.h"
 #include "game/looking.h"
 #include "game/travel.h"
 #include "screens/information_commands.h"
@@ -65,7 +66,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'b', "魔法書を読む"},
     {'f', "射撃"},
     {'m', "呪文"},
-    {'p', "ペットへの命令"},
     {'q', "薬を飲む"},
     {'r', "巻物を読む"},
     {'u', "スタッフ"},
@@ -262,6 +262,9 @@ bool run_handler(int code) {
         return true;
     case 'L':
         locate_map_command();
+        return true;
+    case 'p':
+        pet_orders_command();
         return true;
     case 'T':
         tunnel_command();
