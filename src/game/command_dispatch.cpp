@@ -19,6 +19,7 @@
 #include "game/movement_commands.h"
 #include "game/pack_commands.h"
 #include "game/player_action.h"
+#include "game/symbol_query.h"
 #include "objects/item_prompt.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
@@ -49,7 +50,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'&', "色の編集"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-    {'/', "記号の説明"},
     {':', "メモ"},
     {'=', "オプション"},
     {'?', "ヘルプ"},
@@ -262,6 +262,9 @@ bool run_handler(int code) {
         return true;
     case 'L':
         locate_map_command();
+        return true;
+    case '/':
+        identify_symbol_command();
         return true;
     case 'p':
         pet_orders_command();
