@@ -20,12 +20,14 @@
 #include "game/pack_commands.h"
 #include "game/player_action.h"
 #include "game/symbol_query.h"
+#include "game/targeting.h"
 #include "objects/item_prompt.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "world/disturbance.h"
 #include "world/reduced_map.h"
 
 namespace {
@@ -290,6 +292,13 @@ void apply_count_rule() {
     command_repeat = static_cast<int16_t>(command_count_typed - 1);
     command_count_typed = 0;
     player.redraw_flags |= redraw_state;
+}
+
+bool ask_command_direction(int* direction, bool allow_here) {
+    apply_count_rule();
+    if (ask_repeat_direction(direction, allow_here)) return true;
+    interrupt_player_activity(false);
+    return false;
 }
 
 void dispatch_command() {

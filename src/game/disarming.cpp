@@ -67,12 +67,8 @@ void disarm_command() {
     if (traps + chests == 1)
         command_direction = static_cast<int16_t>(
             direction_to_adjacent_grid(traps ? trap_row : chest_row, traps ? trap_column : chest_column));
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, true)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, true)) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
     bool may_repeat = false;

@@ -212,12 +212,8 @@ void open_command() {
         if (doors + chests == 1)
             choose_single_candidate(1, doors ? door_row : chest_row, doors ? door_column : chest_column);
     }
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, true)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, true)) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
     bool may_repeat = false;

@@ -136,12 +136,8 @@ bool tunnel_at(int row, int column) {
 }
 
 void tunnel_command() {
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, false)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, false)) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
     bool may_repeat = false;
@@ -160,12 +156,8 @@ void tunnel_command() {
 }
 
 void alter_command() {
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, false)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, false)) return;
     energy_used = normal_action;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
