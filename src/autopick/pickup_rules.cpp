@@ -54,3 +54,5 @@ void load_pickup_rules(bool show) {
     if (result < 0) show_message("自動拾い設定ファイルの読み込みに失敗しました。");
     else show_message_fmt("%sを読み込みました。", name);
 }
+
+bool register_pickup_rule(const object_record*) { return false; }

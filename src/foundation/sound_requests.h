@@ -15,6 +15,8 @@ enum : int {
     sound_teleport_other = 14,
     sound_hitwall = 15,
     sound_eat = 16,
+    sound_store2 = 18, // also a chest trap set off
+    sound_dig = 21,
     sound_opendoor = 22,
     sound_shutdoor = 23,
     sound_tplevel = 24,
@@ -52,10 +54,13 @@ enum : int {
     sound_money2 = 81,
     sound_money3 = 82,
     sound_lockpick = 85,
+    sound_disarm = 86,
     sound_breathe_frost = 91,
     sound_breathe_elec = 92,
     sound_breathe_acid = 93,
     sound_breathe_fire = 95, // also objects burning in lava
+    sound_wield = 124,
+    sound_cursed = 125,
     sound_hungry = 127,
     sound_notice = 128,
     sound_hit_good = 139,
