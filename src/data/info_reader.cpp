@@ -11,6 +11,7 @@
 #include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/little_endian.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/sjis.h"
@@ -96,18 +97,10 @@ int read_record_number(const char* text, int* out) {
     return 1;
 }
 
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+void put16(uint8_t* p, uint16_t v) { put_little_endian(p, v); }
+void put32(uint8_t* p, uint32_t v) { put_little_endian(p, v); }
+uint16_t get16(const uint8_t* p) { return get_little_endian<uint16_t>(p); }
+uint32_t get32(const uint8_t* p) { return get_little_endian<uint32_t>(p); }
 
 // The 40-byte header image. The address fields are written as 0: they mean
 // nothing to a later run, and a fixed value keeps the cache reproducible.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "foundation/little_endian.h"
+
 feature_info* feature_info_array = nullptr;
 kind_info* kind_info_array = nullptr;
 artifact_info* artifact_info_array = nullptr;
@@ -39,8 +41,8 @@ struct image_writer {
         if constexpr (std::is_array_v<T>) {
             for (const auto& e : v) (*this)(e);
         } else {
-            auto u = static_cast<std::make_unsigned_t<T>>(v);
-            for (std::size_t i = 0; i < sizeof(T); i++) *p++ = static_cast<uint8_t>(u >> (8 * i));
+            put_little_endian(p, v);
+            p += sizeof(T);
         }
     }
 };
@@ -51,9 +53,8 @@ struct image_reader {
         if constexpr (std::is_array_v<T>) {
             for (auto& e : v) (*this)(e);
         } else {
-            std::make_unsigned_t<T> u = 0;
-            for (std::size_t i = 0; i < sizeof(T); i++) u |= static_cast<std::make_unsigned_t<T>>(*p++) << (8 * i);
-            v = static_cast<T>(u);
+            v = get_little_endian<T>(p);
+            p += sizeof(T);
         }
     }
 };

@@ -12,6 +12,7 @@ constexpr int home_town = 1;
 constexpr int store_sale_slots = 24;
 constexpr int store_stock_room = 24;
 constexpr int home_stock_room = 240;
+constexpr int owners_per_store = 32; // rows of each store type's owner table
 
 struct store_record {
     uint8_t owner_index;   // row of the store type's owner table

@@ -50,8 +50,6 @@ bool takes_dropped_object(uint8_t f) { return open_floor_feature(f); }
 // Grids a drop may scatter to: trees as well.
 bool takes_scattered_object(uint8_t f) { return takes_dropped_object(f) || f == feature_trees; }
 
-bool is_artifact(const object_record& object) { return object.name1 != 0 || object.random_name != 0; }
-
 // A fixed artifact that left the game may be made again.
 void release_fixed_artifact(const object_record& object) {
     if (artifact_info* artifact = artifact_entry(object.name1)) artifact->created = 0;
@@ -263,7 +261,7 @@ void put_gold_at(int row, int column) {
 int16_t drop_object_near_grid(const object_record* object, int chance, int row, int column) {
     char name[object_name_size];
     describe_object(name, object, describe_name_only | describe_no_quantity);
-    const bool artifact = is_artifact(*object);
+    const bool artifact = object_is_artifact(*object);
 
     if (!artifact && static_cast<int>(random_below(100)) < chance) {
         say_gone(name, "(破損)");

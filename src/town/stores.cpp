@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int owners_per_store = 32;
 constexpr int32_t visit_long_ago = -100000;
 
 }  // namespace
