@@ -81,13 +81,6 @@ uint32_t text_colour(uint8_t attr) {
     return rgb_of(window_colour_table[attr]);
 }
 
-// The window of the current terminal, when it has one.
-front_end_window* current_window() {
-    if (!current_term || !current_term->owner) return nullptr;
-    auto* fe = static_cast<front_end_window*>(current_term->owner);
-    return fe->window ? fe : nullptr;
-}
-
 bool wallpaper_shown() { return wallpaper_setting && wallpaper_bitmap; }
 
 int clamp_cells(int n) { return std::clamp(n, 1, 255); }
@@ -215,6 +208,12 @@ void prepare_terminal(front_end_window* fe) {
 bool terminal_ready(const front_end_window* fe) { return fe->terminal.current_plane != nullptr; }
 
 } // namespace
+
+front_end_window* current_window() {
+    if (!current_term || !current_term->owner) return nullptr;
+    auto* fe = static_cast<front_end_window*>(current_term->owner);
+    return fe->window ? fe : nullptr;
+}
 
 void init_window_colours() {
     for (int i = 0; i < 256; i++) {

@@ -58,6 +58,9 @@ extern int32_t main_normal_columns, main_normal_rows;
 // What the main window's close box does; null ignores it.
 extern void (*main_window_close_action)();
 
+// The window of the current terminal; null when it has none.
+front_end_window* current_window();
+
 // Every window colour from colour_table, and every colour_table kind from
 // sixteen_colour_index (at start, before the windows are made).
 void init_window_colours();

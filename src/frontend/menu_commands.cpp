@@ -103,10 +103,6 @@ constexpr int unbuilt_commands[] = {
     menu_save,       // saving
     menu_scores,     // the score listings
     menu_movie,      // movie playback
-    menu_tiles_8x8, menu_tiles_16x16, menu_tiles_24x24, // tile sets
-    menu_sound,      // sound effects and music
-    menu_map,        // the level map view of the tiles
-    menu_wallpaper, menu_choose_wallpaper, // wallpaper bitmaps
     menu_save_html,  // screen dumps
     menu_help_general, // the help viewer inside the game
 };
@@ -141,13 +137,8 @@ const char* what_is_unbuilt(int id) {
     case menu_save: return "セーブ";
     case menu_scores: return "スコアの表示";
     case menu_movie: return "ムービーの再生";
-    case menu_sound: return "効果音と音楽";
-    case menu_map: return "地図の表示";
-    case menu_wallpaper:
-    case menu_choose_wallpaper: return "壁紙";
     case menu_save_html: return "画面のHTML保存";
-    case menu_help_general: return "ヘルプ";
-    default: return "タイル表示";
+    default: return "ヘルプ";
     }
 }
 
@@ -256,6 +247,23 @@ void choose_tiles(uint8_t wanted) {
     push_front(0x12);
 }
 
+void change_sound_or_wallpaper(int id) {
+    if (id == menu_sound) {
+        sound_wanted = !sound_wanted;
+    } else if (id == menu_wallpaper) {
+        wallpaper_setting = !wallpaper_setting;
+        load_wallpaper();
+    } else {
+        file_dialog_spec spec{"壁紙を選んでね。", "Bitmap Files (*.bmp)", "*.bmp", nullptr, nullptr};
+        if (file_dialog_open(main_platform_window(), spec, wallpaper_path, sizeof wallpaper_path)) {
+            wallpaper_setting = 1;
+            load_wallpaper();
+        }
+    }
+    react_to_settings();
+    push_front(0x12);
+}
+
 } // namespace
 
 void attach_main_menu(platform_window* w) {
@@ -330,8 +338,10 @@ void handle_menu_command(int id) {
         }
         not_built_yet(what_is_unbuilt(id));
         return;
-    case menu_scores:
     case menu_map:
+        show_level_map();
+        return;
+    case menu_scores:
     case menu_save_html:
         not_built_yet(what_is_unbuilt(id));
         return;
@@ -381,7 +391,7 @@ void handle_menu_command(int id) {
             log_message(refuse_now);
             return;
         }
-        not_built_yet(what_is_unbuilt(id));
+        change_sound_or_wallpaper(id);
         return;
     case menu_low_priority:
         if (set_low_process_priority(!low_priority))

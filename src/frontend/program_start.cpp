@@ -160,12 +160,12 @@ void shut_down_front_end(const char* text) {
         message_box_show(front_end_windows[0].window, error_caption, text);
     }
     save_settings();
+    if (sound_active) stop_music();
     destroy_game_windows();
     if (wallpaper_bitmap) {
         pattern_destroy(wallpaper_bitmap);
         wallpaper_bitmap = nullptr;
     }
-    if (sound_active && playing_music) stop_music();
     std::exit(text ? 1 : 0);
 }
 
@@ -230,11 +230,7 @@ void start_front_end(const char* program, const char* command_line) {
     init_window_colours();
     create_game_windows();
 
-    if (wallpaper_setting) {
-        // Wallpaper bitmaps cannot be read yet, so a wanted one always fails.
-        log_formatted("壁紙用ビットマップ '%s' を読み込めません。", wallpaper_path);
-        wallpaper_setting = 0;
-    }
+    load_wallpaper();
 
     log_hook = warn_box_over_main_window;
     quit_hook = shut_down_front_end;

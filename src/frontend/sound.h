@@ -1,22 +1,48 @@
-// Sound and music state of the front end.
+// Sound effects and music: the two configuration files that name the files of
+// each sound event and each piece of music, the random choice among them, and
+// the music that loops until another is asked for.
 #pragma once
 #include <cstdint>
 
 #include "frontend/front_end_services.h" // sound_active, the setting in force
 
-// Below: the least the game windows call until sound and music are built.
+constexpr int sound_name_count = 150; // 0 has no name
+constexpr int music_name_count = 12;  // 0 is silence
+constexpr int sound_files_per_name = 8;
+
+// The keys of sound.cfg and music.cfg by number, each in a 19-byte slot.
+extern const char sound_names[sound_name_count][19];
+extern const char music_names[music_name_count][19];
+
+// The files of each number, as named in the configuration (relative to the
+// sound or music folder); null where none. Filled from slot 0 up.
+extern char* sound_files[sound_name_count][sound_files_per_name];
+extern char* music_files[music_name_count][sound_files_per_name];
+
 extern uint8_t sound_wanted;        // the setting
 extern uint8_t sound_config_loaded; // sound.cfg and music.cfg were read this run
 extern int playing_music;           // the music that plays, 0 none
 
-// The sound event's files; 1 when nothing is played (always, so far).
-int play_sound_event(int sound_number);
-// The music's files; 1 when sound is off or nothing is configured.
-int play_music_event(int music_number);
+// Fill the tables from sound_dir's sound.cfg and music_dir's music.cfg. A
+// missing file or key leaves its numbers silent; a name that does not stay
+// inside the folder, or names no regular file there, leaves its slot empty.
 void load_sound_config();
 void load_music_config();
-// Stops the music that plays.
+// Plays one of the event's files, picked at random: 1 when nothing is played
+// (sound off, no such number, no file), else 0 when it plays.
+int play_sound_event(int sound_number);
+// Starts the music, which then loops: 1 when sound is off, the number is out
+// of range or no file is configured; 0 when it already plays, for silence,
+// when the file cannot be opened, and when it plays; else the failure of the
+// play request (1).
+int play_music_event(int music_number);
+// Stops the music that plays and closes it.
 void stop_music();
-// Brings sound_active to sound_wanted: switching on reads the configuration the
-// first time in the run, switching off stops the music.
+// The music ended by itself: from the start again.
+void restart_music();
+// Brings sound_active to sound_wanted: switching on opens the sound device
+// (saying once when there is none) and reads the configuration the first
+// time in the run; switching off stops the music.
 void apply_sound_setting();
+// Empties the tables and forgets the device answer (shutdown, and between tests).
+void release_sound_config();

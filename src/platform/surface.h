@@ -28,6 +28,10 @@ void surface_text(platform_window* w, const platform_font* font, int x, int y,
                   const pixel_rect& clip, uint32_t colour, const uint32_t* background,
                   const char* text, int length, int advance);
 
+// Copies a block of width x height pixels (0xRRGGBB, rows top to bottom) with
+// its top-left corner at (x, y).
+void surface_put_pixels(platform_window* w, int x, int y, int width, int height, const uint32_t* pixels);
+
 // The colour of one pixel (0 outside the surface).
 uint32_t surface_pixel(const platform_window* w, int x, int y);
 // Writes the surface to a PNG file; false when it cannot be written.

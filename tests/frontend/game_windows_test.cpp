@@ -448,9 +448,10 @@ TEST_F(GameWindows, ReactAppliesSoundGraphicsAndSizes) {
     react_to_settings();
     EXPECT_EQ(sound_active, 1);
     EXPECT_EQ(sound_config_loaded, 1);
-    // No tile set can be loaded yet.
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0], "グラフィックスを初期化できません!");
+    // No graf folder here: the tile set cannot be read.
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "ビットマップ '8X8.BMP' を読み込めません。(タイルのフォルダが決まっていません)");
+    EXPECT_EQ(logged[1], "グラフィックスを初期化できません!");
     EXPECT_EQ(graphics_wanted, 0);
     EXPECT_EQ(graphics_mode, 0);
     EXPECT_EQ(front_end_windows[3].terminal.width, 60);

@@ -86,8 +86,8 @@ constexpr state_case idle_states[] = {
     {210, true}, {211, false}, {212, true},
     {221, false}, {222, true},
     {240, true}, {241, false}, {252, true}, {267, false}, {270, true},
-    {400, true}, {401, false}, {402, false}, {403, false}, {409, true}, {410, false},
-    {420, true}, {430, false}, {440, false}, {450, false}, {451, false}, {452, false},
+    {400, true}, {401, true}, {402, true}, {403, true}, {409, true}, {410, true},
+    {420, true}, {430, false}, {440, false}, {450, true}, {451, true}, {452, false},
     {901, false}, {902, true},
 };
 

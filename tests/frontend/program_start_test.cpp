@@ -280,7 +280,7 @@ TEST_F(WholeStart, AWantedWallpaperIsTurnedOffWithAWarning) {
         start_front_end(program.c_str(), "");
         check(headless_message_boxes.size() == 1);
         check(headless_message_boxes[0].caption == "警告！");
-        check(headless_message_boxes[0].text == "壁紙用ビットマップ 'bg.bmp' を読み込めません。");
+        check(headless_message_boxes[0].text == "壁紙用ビットマップ 'bg.bmp' を読み込めません。(ファイルを開けません)");
         check(headless_message_boxes[0].owner == nullptr); // before the hooks change
         std::_Exit(0);
     };

@@ -126,6 +126,19 @@ void surface_text(platform_window* w, const platform_font* font, int x, int y,
     end(w, cr, c);
 }
 
+void surface_put_pixels(platform_window* w, int x, int y, int width, int height, const uint32_t* pixels) {
+    pixel_rect c;
+    if (width <= 0 || height <= 0 || !clipped(w, {x, y, x + width, y + height}, c)) return;
+    cairo_surface_flush(w->surface);
+    unsigned char* data = cairo_image_surface_get_data(w->surface);
+    const int stride = cairo_image_surface_get_stride(w->surface);
+    for (int row = c.top; row < c.bottom; row++)
+        std::memcpy(data + row * stride + c.left * 4, pixels + size_t(row - y) * size_t(width) + (c.left - x),
+                    size_t(c.right - c.left) * 4);
+    cairo_surface_mark_dirty_rectangle(w->surface, c.left, c.top, c.right - c.left, c.bottom - c.top);
+    show_surface_rect(w, c.left, c.top, c.right, c.bottom);
+}
+
 uint32_t surface_pixel(const platform_window* w, int x, int y) {
     if (x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
     cairo_surface_flush(w->surface);

@@ -101,4 +101,5 @@ void headless_reset() {
     headless_file_dialog_answer.clear();
     headless_font_dialog_answer = font_description{};
     headless_font_dialog_chosen = false;
+    headless_audio_reset();
 }

@@ -58,6 +58,7 @@ enum headless_draw_kind : int {
     headless_draw_pattern,
     headless_draw_invert,
     headless_draw_text,
+    headless_draw_pixels,
 };
 
 // One drawing call, as it was asked for.
@@ -80,6 +81,19 @@ struct headless_message_box {
 };
 
 extern std::vector<headless_draw> headless_draws;
+
+// The sound device: what was asked of it, as a log of lines ("sound <path>",
+// "music open <path>", "music play", "music seek", "music stop",
+// "music close"), and what it is made to answer.
+extern std::vector<std::string> headless_audio_log;
+extern int headless_audio_opens;       // audio_open calls
+extern bool headless_audio_missing;    // audio_open fails ("no sound device")
+extern bool headless_music_unplayable; // music_open fails
+// The music plays to its end: its finished routine is called. False when no
+// music plays.
+bool headless_music_ends();
+// Clears the log and the answers above (headless_reset calls it).
+void headless_audio_reset();
 extern std::vector<headless_message_box> headless_message_boxes;
 extern int headless_beeps;
 extern long headless_delayed_ms;  // sum of platform_delay times

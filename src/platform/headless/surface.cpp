@@ -93,6 +93,16 @@ void surface_text(platform_window* w, const platform_font* font, int x, int y,
     }
 }
 
+void surface_put_pixels(platform_window* w, int x, int y, int width, int height, const uint32_t* pixels) {
+    headless_draws.push_back(record(headless_draw_pixels, w, {x, y, x + width, y + height}));
+    if (width <= 0 || height <= 0) return;
+    pixel_rect c = intersect({x, y, x + width, y + height}, {0, 0, w->width, w->height});
+    for (int row = c.top; row < c.bottom; row++)
+        for (int col = c.left; col < c.right; col++)
+            w->pixels[size_t(row) * size_t(w->width) + size_t(col)] =
+                pixels[size_t(row - y) * size_t(width) + size_t(col - x)] & 0xFFFFFF;
+}
+
 uint32_t surface_pixel(const platform_window* w, int x, int y) {
     if (x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
     return w->pixels[size_t(y) * size_t(w->width) + size_t(x)];

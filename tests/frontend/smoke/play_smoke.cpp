@@ -24,6 +24,17 @@
 //       the town (saved as "town"), steps onto the staircase and goes down
 //       (saved as "dungeon"), then quits with control-X, and the program ends
 //       with status 0.
+//   qv_play_smoke sound PROGRAM LIB WORK SHOT
+//       the same start with sound on in the settings file: the title music
+//       plays from the start, and the program must say nothing of its sound
+//       on the way (run it with SDL_AUDIODRIVER=dummy where there is no sound
+//       device).
+//   qv_play_smoke tiles PROGRAM LIB WORK SHOT
+//       the birth run with sound on in the settings file; on the first level
+//       the 8x8, 16x16 and 24x24 tiles and then none are chosen through the
+//       menu, each picture saved with "tiles-" and the set's name, and the
+//       program must say nothing of trouble (run it with SDL_AUDIODRIVER=dummy
+//       where there is no sound device).
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -340,6 +351,13 @@ void run_start(const fs::path& program, const fs::path& lib, const fs::path& wor
         fail("the settings file lacks the main window's section: " + ini);
     const std::string height = "FontHgt=" + std::to_string(front_end_windows[0].font_spec.height) + "\n";
     if (ini.find(height) == std::string::npos) fail("the settings file lost the main window's font: " + ini);
+    if (settings_text.find("Sound=1") != std::string::npos) {
+        const std::string err = read_file(work / "stderr.txt");
+        if (err.find(reinterpret_cast<const char*>(u8"音なし")) != std::string::npos ||
+            err.find("quorvelinth:") != std::string::npos)
+            fail("the program reported trouble with its sound: " + err);
+        if (ini.find("Sound=1") == std::string::npos) fail("the sound setting was lost: " + ini);
+    }
     std::printf("qv_play_smoke: prompt shown in cells of %d x %d pixels, %s saved, quit through the menu, "
                 "%s written; ok\n",
                 look.layout.cell_width, look.layout.cell_height, shot.c_str(), settings.c_str());
@@ -472,10 +490,55 @@ void take_colours_of(const fs::path& lib) {
     }
 }
 
-void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+// Pixels that differ between two pictures of the same window.
+int differing_pixels(const image& a, const image& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+// On the first level: each tile set chosen through オプション → グラフィックス
+// by its letter, the window saved once it shows the map in tiles, and text
+// again at the end.
+void switch_tile_sets(Window main, const fs::path& shot, const fs::path& work) {
+    const image text = capture(main);
+    const struct {
+        KeySym letter;
+        const char* name;
+        bool tiles;
+    } sets[] = {{XK_o, "8x8", true}, {XK_a, "16x16", true}, {XK_w, "24x24", true}, {XK_n, "none", false}};
+    image last = text;
+    for (const auto& set : sets) {
+        focus(main);
+        key(XK_Alt_L, true);
+        tap(XK_o);
+        key(XK_Alt_L, false);
+        pause_ms(300);
+        tap(XK_g);
+        pause_ms(300);
+        tap(set.letter);
+        image im;
+        bool changed = false;
+        for (int tries = 0; tries < 100 && !changed; tries++) {
+            if (poll_child()) fail(std::string("the program ended at the ") + set.name + " tiles: " +
+                                   read_file(work / "stderr.txt"));
+            pause_ms(100);
+            im = capture(main);
+            changed = differing_pixels(im, last) > 500;
+        }
+        save_png(im, picture_name(shot, std::string("tiles-") + set.name));
+        if (!changed) fail(std::string("the map did not change to the ") + set.name + " tiles");
+        last = im;
+    }
+}
+
+void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
+               bool tiles_and_sound) {
     fs::path copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
+    if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
     const main_window_look look = read_main_window_look(work);
     start(copy, work);
     Window main = wait_for_window("Quorvelinth", 60);
@@ -513,12 +576,18 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     for (const auto& step : steps) {
         if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
+        if (tiles_and_sound && std::strcmp(step.shown.screen, "dungeon") == 0) switch_tile_sets(main, shot, work);
         press_keys(step.keys);
     }
 
     int status = wait_for_end(30);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("the program did not end with status 0 after the quit: " + read_file(work / "stderr.txt"));
+    if (tiles_and_sound) {
+        const std::string err = read_file(work / "stderr.txt");
+        if (err.find("quorvelinth:") != std::string::npos) fail("the program reported trouble: " + err);
+        std::printf("qv_play_smoke: the tile sets switched through the menu on the first level, with sound on\n");
+    }
     std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, pictures %s; ok\n",
                 picture_name(shot, "*").c_str());
 }
@@ -527,14 +596,19 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
 
+// Sound and music on.
+const char sound_settings[] = "[Dravund]\nSound=1\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth") && argc == 6) ||
+    if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth" || mode == "sound" ||
+            mode == "tiles") &&
+           argc == 6) ||
           (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr,
-                     "usage: qv_play_smoke start|font|big|birth PROGRAM LIB WORK SHOT | nolib PROGRAM WORK SHOT\n");
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles PROGRAM LIB WORK SHOT | "
+                             "nolib PROGRAM WORK SHOT\n");
         return 2;
     }
     display = XOpenDisplay(nullptr);
@@ -543,11 +617,12 @@ int main(int argc, char** argv) {
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) fail("the display has no XTEST");
     // The reference glyphs are drawn with the game's own platform layer.
     if (!platform_open(&argc, &argv)) fail("the toolkit cannot open the display");
-    if (mode == "start" || mode == "font")
+    if (mode == "start" || mode == "font" || mode == "sound")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
-                  mode == "font" ? font_settings : "");
-    else if (mode == "birth")
-        run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
+                  mode == "font" ? font_settings : mode == "sound" ? sound_settings : "");
+    else if (mode == "birth" || mode == "tiles")
+        run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
+                  mode == "tiles");
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
