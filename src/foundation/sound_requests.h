@@ -82,6 +82,7 @@ enum : int {
     music_zairos = 7,
     music_gorzath = 8,
     music_winner = 9,
+    music_death = 10,
 };
 
 // Refreshes, rings the bell when ring_bell is on and discards pending keys.

@@ -16,6 +16,8 @@
 #include "game/movement_commands.h"
 #include "game/player_action.h"
 #include "objects/item_prompt.h"
+#include "persist/character_save.h"
+#include "persist/game_end.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
@@ -38,7 +40,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('A'), "デバッグコマンド"},
     {ctrl('P'), "メッセージ履歴"},
     {ctrl('Q'), "クエスト情報"},
-    {ctrl('S'), "セーブ"},
     {ctrl('T'), "時刻"},
     {'"', "設定行の入力"},
     {'%', "表示の編集"},
@@ -58,7 +59,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'G', "呪文の学習"},
     {'I', "アイテムの調査"},
     {'L', "地図の位置"},
-    {'Q', "引退"},
     {'T', "掘削"},
     {'U', "特殊能力"},
     {'V', "バージョン情報"},
@@ -177,6 +177,12 @@ bool run_handler(int code) {
         return true;
     case 23: // ^W
         toggle_wizard_mode();
+        return true;
+    case 19: // ^S
+        save_game_command(false);
+        return true;
+    case 'Q':
+        retire_or_suicide_command();
         return true;
     case 24: // ^X
     case command_save_and_quit:

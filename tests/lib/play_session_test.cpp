@@ -290,8 +290,11 @@ TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
             ++sessions;
             if (r.dead) {
                 ++deaths;
-                // The game ends on the screen that tells of the death.
-                EXPECT_NE(std::strstr(r.last_screen, "あなたは死にました。"), nullptr) << r.last_screen;
+                // The game ends on the score table, or on the refusal of a
+                // character that may not score.
+                EXPECT_TRUE(std::strstr(r.last_screen, "勇者の殿堂") ||
+                            std::strstr(r.last_screen, "スコアが記録されません"))
+                    << r.last_screen;
             }
             deepest = std::max(deepest, r.depth);
             if (r.ended == 1 && r.quit_text[0]) ADD_FAILURE() << "the game ended with a message (seed " << seed << ")";
