@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "foundation/colour_codes.h"
+#include "foundation/keys.h"
+#include "foundation/message.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "screens/options.h"
@@ -141,4 +143,27 @@ void print_wrapped_text(uint8_t attr, const char* text) {
         if (x > width) x = width;
         place_cursor(t, x, y);
     }
+}
+
+void show_lines_over_screen(const char* title, const char* const* lines, int count, int end_column) {
+    constexpr int first_blank_column = 13, text_column = 15, title_row = 1, first_line_row = 2;
+    show_message(nullptr);
+    push_screen();
+    for (int row = title_row; current_term && row < current_term->height; row++)
+        term_erase_cells(first_blank_column, row, current_term->width);
+    draw_line(title, title_row, text_column);
+
+    int row = first_line_row;
+    for (int i = 0; i < count; i++) {
+        draw_line(lines[i], row++, text_column);
+        if (current_term && row == current_term->height - 2 && i + 1 < count) {
+            draw_line("-- 続く --", row, text_column);
+            wait_key();
+            for (; row > first_line_row; row--) draw_line("", row, text_column);
+        }
+    }
+    draw_line("[何かキーを押すとゲームに戻ります]", row, end_column);
+    wait_key();
+    show_message(nullptr);
+    pop_screen();
 }

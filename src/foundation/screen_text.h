@@ -18,3 +18,11 @@ void erase_rows_from(int row);
 // Writes at the cursor, going on to the next row at the width: a word (or a
 // text from '(') moves whole, and no row starts with "。" or "、".
 void print_wrapped_text(uint8_t attr, const char* text);
+
+// A full-screen list over the saved screen: rows from 1 down blanked from
+// column 13, the title on row 1 and the lines from row 2, all at column 15.
+// When the page is full (two rows above the bottom, read again after each
+// wait) and more remain, "-- 続く --" waits for a key and the page is blanked
+// from row 3. After the last line "[何かキーを押すとゲームに戻ります]" at
+// end_column on the next row waits for a key; the screen is then given back.
+void show_lines_over_screen(const char* title, const char* const* lines, int count, int end_column);

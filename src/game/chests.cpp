@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "effects/depth_summons.h"
+#include "effects/wild_magic.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/random.h"

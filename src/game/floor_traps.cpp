@@ -1,9 +1,9 @@
 #include "game/floor_traps.h"
 
-#include "effects/aimed_effects.h"
 #include "effects/element_damage.h"
 #include "effects/projection.h"
 #include "effects/teleportation.h"
+#include "effects/wild_magic.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "game/world_tick.h"

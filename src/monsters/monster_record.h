@@ -19,7 +19,7 @@ struct monster_record {
     uint8_t invulnerable;
     uint8_t distance; // to the player, at most 255
     uint8_t state;    // transient bits (state_ below)
-    uint32_t reserved; // kept 0; only saved and restored
+    uint32_t reserved; // reserved_ bits below; saved and restored
     uint8_t visible;   // 1 while the player sees it
     int16_t first_object; // first carried object, 0 none
     int16_t hurt_by_row;  // grid of whoever last hurt it this game turn
@@ -29,6 +29,7 @@ struct monster_record {
 
 // Transient state bits. 0x02 is the working mark of the spells' area code.
 constexpr uint8_t state_in_view = 0x01;
+constexpr uint8_t state_area_mark = 0x02;
 constexpr uint8_t state_born_this_pass = 0x10; // the runner skips it once
 constexpr uint8_t state_hold_spells = 0x20;    // no spell before the player's next action
 // Set together by detection; while any of 0x20, 0x40 and 0x80 is set
@@ -36,6 +37,10 @@ constexpr uint8_t state_hold_spells = 0x20;    // no spell before the player's n
 // clear them.
 constexpr uint8_t state_detect_keep = 0x40;
 constexpr uint8_t state_detected = 0x80;
+
+// Bits of reserved. A monster that once held out against an obliteration
+// holds out against every later one with a power.
+constexpr uint32_t reserved_resisted_obliteration = 0x1;
 
 // Lasting status bits; the others record player defences it has learned.
 constexpr uint32_t status_angered = 0x200000; // a former pet or friend turned hostile

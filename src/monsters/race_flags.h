@@ -87,6 +87,19 @@ constexpr bool race_is_lifeless(const race_info& race) {
            race_has(race, race_flag_named("NONLIVING"));
 }
 
+// HAS_LITE_1 or HAS_LITE_2: the monster carries a light, and waking it
+// lights the grids around it.
+constexpr bool race_carries_light(const race_info& race) {
+    return race_has(race, race_flag_named("HAS_LITE_1")) || race_has(race, race_flag_named("HAS_LITE_2"));
+}
+
+// A carried light or a glow of its own (SELF_LITE_1, SELF_LITE_2): moving
+// the monster moves light.
+constexpr bool race_sheds_light(const race_info& race) {
+    return race_carries_light(race) || race_has(race, race_flag_named("SELF_LITE_1")) ||
+           race_has(race, race_flag_named("SELF_LITE_2"));
+}
+
 // UNIQUE, QUESTOR and UNIQUE_7 races: another monster's harm leaves them
 // alive.
 constexpr bool race_spared_by_monsters(const race_info& race) {

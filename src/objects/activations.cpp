@@ -28,7 +28,6 @@
 #include "player/timed_states.h"
 #include "screens/options.h"
 #include "world/cave_grid.h"
-#include "world/grid_directions.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"
 #include "world/map_reveal.h"
@@ -83,41 +82,6 @@ constexpr aimed_activation aimed_activations[] = {
 
 int draw_below(int n) { return static_cast<int>(random_below(n)); }
 
-// The grid an aimed missile or beam flies at: one step from the player in
-// the direction, or for 5 the target (a targetable monster's grid becoming
-// the target grid), the player's own grid when there is no usable target.
-void aimed_grid(int direction, int* row, int* col) {
-    *row = player_row;
-    *col = player_col;
-    if (direction == 5) {
-        if (target_index > 0 && monster_is_targetable(target_index)) {
-            const monster_record& monster = monster_list[target_index];
-            target_row = monster.row;
-            target_column = monster.column;
-        } else if (target_index >= 0) {
-            return;
-        }
-        *row = target_row;
-        *col = target_column;
-        return;
-    }
-    if (direction < 1 || direction > 9) return;
-    *row += direction_dy[direction];
-    *col += direction_dx[direction];
-}
-
-void fire_missile(int direction, int type, int damage) {
-    int row, col;
-    aimed_grid(direction, &row, &col);
-    cast_projection(0, 0, row, col, damage, type, missile_flags);
-}
-
-void fire_beam(int direction, int type, int damage) {
-    int row, col;
-    aimed_grid(direction, &row, &col);
-    cast_projection(0, 0, row, col, damage, type, beam_flags);
-}
-
 // Beams of weak light from the player to random grids around, none into a
 // wall or the player's own grid unless a thousand draws found no other.
 void cast_starlight() {
@@ -162,7 +126,7 @@ bool carry_out_activation(int32_t code) {
         if (!ask_aim_direction(&dir)) return false;
         const int damage = aimed.sides > 0 ? roll_dice(aimed.dice, aimed.sides) : aimed.dice;
         if (aimed.radius == 0)
-            fire_missile(dir, aimed.type, damage);
+            fire_aimed_effect(aimed.type, dir, damage, missile_flags);
         else
             cast_ball_at(aimed.type, dir, damage, aimed.radius, ball_flags);
         return true;
@@ -208,7 +172,7 @@ bool carry_out_activation(int32_t code) {
         return true;
     case 34: // TELE_AWAY
         if (!ask_aim_direction(&dir)) return false;
-        fire_beam(dir, effect_type_named("GF_AWAY_ALL"), level);
+        fire_aimed_effect(effect_type_named("GF_AWAY_ALL"), dir, level, beam_flags);
         return true;
     case 35: // BANISH_EVIL
         hit_all_visible_monsters(effect_type_named("GF_AWAY_EVIL"), 100);

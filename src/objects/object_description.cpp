@@ -20,10 +20,7 @@
 namespace {
 
 constexpr int text_wrap_width = 62;
-constexpr int first_blank_column = 13;
 constexpr int text_column = 15;
-constexpr int name_row = 1;
-constexpr int first_line_row = 2;
 
 constexpr flag_position eldritch_horror_at = find_flag_name(monster_flag_names, "ELDRITCH_HORROR");
 static_assert(eldritch_horror_at.row == 1, "ELDRITCH_HORROR is a flag of a race's second word");
@@ -203,11 +200,6 @@ void gather_lines(const object_record* object, description_lines* out) {
     }
 }
 
-// Blanks each row of first..last from the column to the right edge.
-void blank_rows(int first, int last, int column) {
-    for (int row = first; row <= last; row++) term_erase_cells(column, row, current_term->width);
-}
-
 }  // namespace
 
 bool describe_object_fully(const object_record* object, bool real_object) {
@@ -215,28 +207,8 @@ bool describe_object_fully(const object_record* object, bool real_object) {
     gather_lines(object, &lines);
     if (lines.count == 0) return false;
 
-    show_message(nullptr);
-    push_screen();
-    blank_rows(name_row, current_term->height - 1, first_blank_column);
-
     char name[object_name_size];
     describe_object(name, object, real_object ? 0 : describe_as_known | describe_name_only);
-    draw_line(name, name_row, text_column);
-
-    // The height is read again after each wait: the terminal may have
-    // changed size meanwhile.
-    int row = first_line_row;
-    for (int i = 0; i < lines.count; i++) {
-        draw_line(lines.line[i], row++, text_column);
-        if (row == current_term->height - 2 && i + 1 < lines.count) {
-            draw_line("-- 続く --", row, text_column);
-            wait_key();
-            for (; row > first_line_row; row--) draw_line("", row, text_column);
-        }
-    }
-    draw_line("[何かキーを押すとゲームに戻ります]", row, text_column);
-    wait_key();
-    show_message(nullptr);
-    pop_screen();
+    show_lines_over_screen(name, lines.line, lines.count, text_column);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "player/patron_rewards.h"
 
+#include "effects/detection.h"
 #include "effects/effect_types.h"
 #include "effects/mass_effects.h"
 #include "effects/object_spells.h"

@@ -28,6 +28,14 @@ int level_random_quest_index(int level) {
     return 0;
 }
 
+bool on_fixed_quest_level() {
+    const int q = player.current_quest_index;
+    if (q == 0) return false;
+    // An index the quest list does not hold is no random quest either.
+    if (!quest_list || q < 0 || q >= quest_count) return true;
+    return quest_list[q].type != quest_type_random;
+}
+
 void close_finished_random_quests() {
     if (!quest_list) return;
     for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {

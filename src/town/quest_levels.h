@@ -13,6 +13,10 @@ int level_quest_index(int level);
 // The taken random quest of the level (40..44), 0 for none.
 int level_random_quest_index(int level);
 
+// The player is on the level of a current quest that is not a random one:
+// destruction, earthquakes, obliteration and level changes respect it.
+bool on_fixed_quest_level();
+
 // On entering a level: random quests whose target was killed are closed, so
 // that none of them is found for a level again.
 void close_finished_random_quests();

@@ -53,9 +53,9 @@ TEST_F(MonsterFightTest, TheWeakerDiesAsToldWhenSeenAndHeardWhenNot) {
     EXPECT_EQ(heard_noise_flag, 0);
 
     // Neither seen: nothing told, nothing learnt, the fight heard.
-    monster_list[a].visible = false;
+    hide(a);
     b = fresh('b', rat, 5);
-    monster_list[b].visible = false;
+    hide(b);
     seed_random(2);
     EXPECT_TRUE(fight(a, b).empty());
     EXPECT_EQ(monster_on('b'), nullptr);
@@ -65,7 +65,7 @@ TEST_F(MonsterFightTest, TheWeakerDiesAsToldWhenSeenAndHeardWhenNot) {
     // Far from the player, unheard too.
     heard_noise_flag = 0;
     b = fresh('b', rat, 5);
-    monster_list[b].visible = false;
+    hide(b);
     monster_list[a].distance = monster_list[b].distance = 30;
     seed_random(2);
     EXPECT_TRUE(fight(a, b).empty());
@@ -105,14 +105,16 @@ TEST_F(MonsterFightTest, AFightToTheDeathEndsWithTheWeakerDead) {
 TEST_F(MonsterFightTest, BlowsOfEachEffectHurtAsTheirTypeDoes) {
     const int a = monster_at('a', wolf);
     const int b = monster_at('b', rat, 1000);
+    // A paralysing blow lulls the low-level rat back to sleep.
     const struct {
         const char* effect;
         int lost;
+        int sleep = 0;
     } cases[] = {
         {"HURT", 7},    {"POISON", 7},  {"UN_BONUS", 7}, {"UN_POWER", 7}, {"ACID", 7},     {"ELEC", 7},
         {"FIRE", 7},    {"COLD", 7},    {"BLIND", 7},    {"CONFUSE", 7},  {"LOSE_STR", 7}, {"LOSE_ALL", 7},
         {"SHATTER", 7}, {"EXP_10", 7},  {"EXP_80", 7},   {"DISEASE", 7},  {"TIME", 7},     {"EXP_VAMP", 7},
-        {"TERRIFY", 0}, {"PARALYZE", 0}, {"EAT_FOOD", 0}, {"EAT_LITE", 0}, {"", 0},
+        {"TERRIFY", 0}, {"PARALYZE", 0, 500}, {"EAT_FOOD", 0}, {"EAT_LITE", 0}, {"", 0},
     };
     seed_random(11);
     for (const auto& c : cases) {
@@ -128,7 +130,7 @@ TEST_F(MonsterFightTest, BlowsOfEachEffectHurtAsTheirTypeDoes) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], "狼は大鼠を噛んだ。");
         EXPECT_EQ(monster_list[b].hit_points, 1000 - c.lost);
-        EXPECT_EQ(monster_list[b].sleep, 0) << "a blow wakes the defender";
+        EXPECT_EQ(monster_list[b].sleep, c.sleep) << "a blow wakes the defender";
     }
 
     // Armour turns aside a share of a plain blow, and most blows.
@@ -195,7 +197,8 @@ TEST_F(MonsterFightTest, ThievesBlinkAwayUnlessAnAuraAnswers) {
 }
 
 // An exploding attacker blows itself to pieces and does the defender no harm
-// by its effect; a unique lives through its own blast.
+// by its effect: only its death blast reaches the defender beside it, for
+// (10 + 1) / 2. A unique lives through its own blast.
 TEST_F(MonsterFightTest, AnExploderDiesUnlessUnique) {
     set_blows(wolf, {{"EXPLODE", "HURT", 10, 1}});
     int a = monster_at('a', wolf);
@@ -232,7 +235,7 @@ TEST_F(MonsterFightTest, AVampireDrinksOnlyTheLiving) {
     const int bones = blow_race({.name = "骸骨", .level = 5, .flags = {"UNDEAD"}}, {});
     b = fresh('b', bones, 1000);
     monster_list[a].hit_points = 50;
-    EXPECT_EQ(fight(a, b), (std::vector<std::string>{"狼は骸骨を噛んだ。", "骸骨はダメージを受けていない。"}));
+    EXPECT_EQ(fight(a, b), (std::vector<std::string>{"狼は骸骨を噛んだ。", "骸骨には効果がなかった！"}));
     EXPECT_EQ(monster_list[b].hit_points, 1000);
     EXPECT_EQ(monster_list[a].hit_points, 50);
 }

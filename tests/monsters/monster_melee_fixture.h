@@ -11,6 +11,7 @@
 #include "data/maxima.h"
 #include "foundation/random.h"
 #include "monster_events_fixture.h"
+#include "monsters/monster_record.h"
 #include "monsters/monster_runner.h"
 #include "objects/object_classes.h"
 #include "objects/pack.h"
@@ -142,12 +143,20 @@ struct MonsterMeleeTest : MonsterEventTest {
     }
 
     // A visible monster of the race at the grid drawn with mark, with the hit
-    // points; its index.
+    // points; its index. The fixture's room is unlit: a visible monster is
+    // kept seen by a detection mark, so that a projection's new look at it
+    // agrees.
     int monster_at(char mark, int race, int hit_points = 100, bool visible = true) {
         const int m = place(mark, race);
         monster_list[m].hit_points = monster_list[m].max_hit_points = static_cast<int16_t>(hit_points);
         monster_list[m].visible = visible;
+        if (visible) monster_list[m].state |= state_detected;
         return m;
+    }
+    // The monster goes out of the player's sight.
+    void hide(int m) {
+        monster_list[m].visible = 0;
+        monster_list[m].state &= static_cast<uint8_t>(~state_detected);
     }
 
     const std::vector<int>& sounds() const { return main_window->sounds; }
