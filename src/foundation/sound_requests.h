@@ -19,7 +19,8 @@ enum : int {
     sound_teleport_other = 14,
     sound_hitwall = 15,
     sound_eat = 16,
-    sound_store2 = 18,
+    sound_store2 = 18, // also a chest trap set off
+    sound_dig = 21,
     sound_opendoor = 22,
     sound_shutdoor = 23,
     sound_tplevel = 24,
@@ -60,6 +61,7 @@ enum : int {
     sound_money3 = 82,
     sound_shoot_hit = 83,
     sound_lockpick = 85,
+    sound_disarm = 86,
     sound_identify_bad = 87,
     sound_identify_ego = 88,
     sound_identify_art = 89,
@@ -68,6 +70,8 @@ enum : int {
     sound_breathe_acid = 93,
     sound_breathe_gas = 94,
     sound_breathe_fire = 95, // also objects burning in lava
+    sound_wield = 124,
+    sound_cursed = 125,
     sound_hungry = 127,
     sound_notice = 128,
     sound_hit_good = 139,
@@ -91,6 +95,7 @@ enum : int {
     music_zairos = 7,
     music_gorzath = 8,
     music_winner = 9,
+    music_death = 10,
 };
 
 // Refreshes, rings the bell when ring_bell is on and discards pending keys.
