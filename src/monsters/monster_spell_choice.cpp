@@ -181,7 +181,7 @@ void curse_random_equipment(int chance, int heavy_chance) {
     }
     constexpr object_flag cursed = object_flag_named("CURSED"), heavy = object_flag_named("HEAVY_CURSE");
     bool new_curse;
-    if (draw(100) + 1 <= heavy_chance && (object_is_artifact(object) || object->name2 != 0)) {
+    if (draw(100) + 1 <= heavy_chance && (object_is_artifact(*object) || object->name2 != 0)) {
         new_curse = !has_object_flag(words, heavy);
         object->extra_flags[heavy.word] |= heavy.mask;
         object->extra_flags[cursed.word] |= cursed.mask;
