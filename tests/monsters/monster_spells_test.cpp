@@ -6,41 +6,11 @@
 #include <map>
 #include <string>
 
-#include "monster_melee_fixture.h"
-#include "monsters/monster_names.h"
-#include "monsters/monster_list.h"
+#include "monster_spell_fixture.h"
 #include "objects/info_entries.h"
-#include "monsters/monster_spell_choice.h"
-#include "monsters/monster_spells_at_player.h"
-#include "game/game_state.h"
 #include "player/timed_states.h"
-#include "support/saved_globals.h"
 
 namespace {
-
-struct MonsterSpellTest : MonsterMeleeTest {
-    saved_globals options{smart_learn, smart_cheat, stupid_monsters, playing_flag};
-
-    void SetUp() override {
-        MonsterMeleeTest::SetUp();
-        smart_learn = smart_cheat = stupid_monsters = 0;
-        playing_flag = 1;
-        player.skill_save = 0;
-    }
-
-    // A caster of the level with only the spells named, casting at every
-    // chance, beside the player.
-    int caster(std::initializer_list<std::string_view> flags, int level = 30, int hit_points = 100) {
-        const int r = add_race({"魔導師", level, 'p', flags});
-        races[r].spell_freq = races[r].spell_freq2 = 100;
-        return monster_at('c', r, hit_points);
-    }
-    std::string name_of(int m) const {
-        char name[monster_name_size];
-        describe_monster_name(name, monster_list[m], 0);
-        return name;
-    }
-};
 
 TEST_F(MonsterSpellTest, StupidRaceChoosesUniformlyAmongAllItsSpells) {
     const int m = caster({"STUPID", "BR_FIRE", "BA_COLD", "HEAL"});
