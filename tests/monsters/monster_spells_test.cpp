@@ -213,3 +213,75 @@ TEST_F(MonsterSpellTest, FarCasterCastsOnlyWhenHurt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The purposes a thinking caster narrows its words to, by its state: how
+// often the choice lands among the spells watched, and how often on none.
+TEST_F(MonsterSpellTest, ThinkingCasterChoosesByPurpose) {
+    const spell_words escape = spell_group_escape, blink = spells_named("BLINK"), heal = spells_named("HEAL"),
+                      fire = spells_named("BR_FIRE"), summons = spell_group_summon,
+                      invulner = spells_named("INVULNER"), haste = spells_named("HASTE"),
+                      shriek = spells_named("SHRIEK");
+    const struct {
+        const char* what;
+        std::initializer_list<std::string_view> spells;
+        int hit_points = 100, distance = 10;
+        bool afraid = false, invulnerable = false;
+        int speed = 110;
+        spell_words watched;
+        double share, none;
+    } rows[] = {
+        // Escape half the time; else HEAL is wanted and missing, else BLINK.
+        {"a quarter hurt", {"BLINK", "TPORT"}, 24, 10, false, false, 110, escape, 0.5 + 0.5 * 0.4 * 0.5, 0.4},
+        {"afraid", {"BLINK", "TPORT", "BR_FIRE"}, 100, 10, true, false, 110, escape, 0.5 + 0.5 * 0.15 * 0.5,
+         0.5 * 0.15 * 0.5},
+        {"the player close", {"BLINK", "BR_FIRE"}, 100, 2, false, false, 110, blink, 0.75 + 0.25 * 0.15 * 0.5,
+         0.25 * 0.15 * 0.5},
+        {"the player far", {"BLINK", "BR_FIRE"}, 100, 10, false, false, 110, blink, 0.15 * 0.5, 0.15 * 0.5},
+        {"badly hurt healer", {"HEAL", "BR_FIRE"}, 20, 10, false, false, 110, heal, 0.5 + 0.5 * 0.6,
+         0.5 * 0.4 * 0.15},
+        {"hurt healer", {"HEAL", "BR_FIRE"}, 70, 10, false, false, 110, heal, 0.6, 0.4 * 0.15},
+        {"summoner", {"S_MONSTER", "BR_FIRE"}, 100, 10, false, false, 110, summons, 0.5, 0.5 * 0.15},
+        {"summoner breathes", {"S_MONSTER", "BR_FIRE"}, 100, 10, false, false, 110, fire, 0.5 * 0.85, 0.5 * 0.15},
+        {"shield", {"INVULNER", "SHRIEK"}, 100, 10, false, false, 110, invulner, 0.5, 0.5 * 0.15},
+        {"shield up", {"INVULNER", "SHRIEK"}, 100, 10, false, true, 110, shriek, 0.85, 0.15},
+        {"haste at its speed", {"HASTE", "SHRIEK"}, 100, 10, false, false, 110, haste, 0.2, 0.8 * 0.15},
+        {"haste when slowed", {"HASTE", "SHRIEK"}, 100, 10, false, false, 100, haste, 0.3, 0.7 * 0.15},
+    };
+    constexpr int tries = 4000;
+    for (const auto& row : rows) {
+        const int m = caster(row.spells);
+        monster_record& monster = monster_list[m];
+        monster.hit_points = static_cast<int16_t>(row.hit_points);
+        monster.distance = static_cast<uint8_t>(row.distance);
+        monster.afraid = row.afraid ? 10 : 0;
+        monster.invulnerable = row.invulnerable ? 5 : 0;
+        monster.speed = static_cast<uint8_t>(row.speed);
+        const spell_words all = words_of(*race_entry(monster.race));
+        int watched = 0, none = 0;
+        for (int i = 0; i < tries; ++i) {
+            const int spell = choose_monster_spell(m, all.w1, all.w2, all.w3);
+            if (spell == 0) {
+                ++none;
+                continue;
+            }
+            const int bit = (spell - first_monster_spell) % 32;
+            const uint32_t word[3] = {row.watched.w1, row.watched.w2, row.watched.w3};
+            watched += (word[(spell - first_monster_spell) / 32] >> bit) & 1;
+        }
+        EXPECT_NEAR(watched, tries * row.share, 110) << row.what;
+        EXPECT_NEAR(none, tries * row.none, 110) << row.what;
+        remove_monster_by_index(m);
+    }
+    // In the simple-monster mode a thinking caster chooses as a stupid one.
+    stupid_monsters = 1;
+    const int m = caster({"HEAL", "BR_FIRE"});
+    monster_list[m].hit_points = 20;
+    const spell_words all = words_of(*race_entry(monster_list[m].race));
+    int heals = 0;
+    for (int i = 0; i < tries; ++i) heals += choose_monster_spell(m, all.w1, all.w2, all.w3) == 162;
+    EXPECT_NEAR(heals, tries / 2, 110);
+}
+
+}  // namespace
