@@ -534,4 +534,74 @@ TEST_F(Missiles, TheDragonBowAndArrowAgainstTheirFoe) {
     pack_objects[slot_bow].name1 = 0;
 }
 
+// Arrows that hit break at the class's chance (a warrior's one in five, an
+// archer of level 50 never); those that miss everything never break.
+TEST_F(Shooting, ArrowsBreakOnlyWhereTheyHit) {
+    struct row {
+        int class_, level;
+        bool reach; // the monster stands in the way
+        int least, most; // arrows of 200 found again
+    } rows[] = {
+        {class_warrior, 1, true, 140, 180},
+        {class_archer, 50, true, 200, 200},
+        {class_warrior, 1, false, 200, 200},
+    };
+    for (const row& r : rows) {
+        player.class_ = static_cast<uint8_t>(r.class_);
+        player.level = static_cast<int16_t>(r.level);
+        if (!r.reach) remove_monster_by_index(target);
+        seed_random(17);
+        int found = 0;
+        for (int i = 0; i < 200; ++i) {
+            pack_objects[0] = plain_arrow();
+            pack_count = 1;
+            command_direction = 6;
+            if (r.reach) monster_list[target].hit_points = 30000;
+            ASSERT_TRUE(fire_missile(0, &pack_objects[slot_bow]));
+            for (int x = 1; x < 9; ++x) {
+                found += objects_at(1, x);
+                remove_objects_at_grid(1, x);
+            }
+        }
+        EXPECT_GE(found, r.least) << "class " << r.class_ << " level " << r.level;
+        EXPECT_LE(found, r.most) << "class " << r.class_ << " level " << r.level;
+    }
+}
+
+// A throw's damage: the melee slays on the dice, then the to-damage as its
+// size (a -2 adds 2); a throwing weapon four times that and the melee bonus.
+TEST_F(Missiles, WhatAThrowDoes) {
+    draw_level({"#####", "#@a.#", "#####"});
+    move_player_to('@');
+    const int m = place('a', race_of({"岩の巨人", 1, 'P', {}, 1, 100, 100}));
+    monster_list[m].visible = 1;
+    player.skill_throw = 2; // a chance of 1 next door: it hits, never critically
+    struct row {
+        std::initializer_list<std::string_view> flags;
+        int to_d, melee_to_d, damage;
+    } rows[] = {
+        {{}, 0, 0, 1}, {{}, -2, 0, 3}, {{}, 3, 9, 4}, {{"SLAY_EVIL"}, 0, 0, 1}, {{"THROW"}, 0, 5, 9},
+        {{"THROW"}, -2, 0, 12},
+    };
+    for (const row& r : rows) {
+        object_record& thrown = pack_objects[0];
+        thrown = object_record{};
+        thrown.kind = static_cast<int16_t>(kind_of(tval_sword, "投げ物", r.flags));
+        thrown.tval = tval_sword;
+        thrown.number = 1;
+        thrown.dice = thrown.sides = 1;
+        thrown.wgt = 10;
+        thrown.to_d = static_cast<int16_t>(r.to_d);
+        pack_count = 1;
+        player.total_to_d = static_cast<int16_t>(r.melee_to_d);
+        monster_list[m].hit_points = 30000;
+        command_direction = 6;
+        seed_random(2);
+        throw_object(0);
+        EXPECT_EQ(30000 - monster_list[m].hit_points, r.damage) << "to-dam " << r.to_d;
+        remove_objects_at_grid(1, 2);
+        remove_objects_at_grid(1, 3);
+    }
+}
+
 } // namespace
