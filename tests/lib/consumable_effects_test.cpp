@@ -12,6 +12,7 @@
 #include "data/maxima.h"
 #include "game/eating_and_reading.h"
 #include "game/player_action.h"
+#include "lib/item_use_character.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_fixture.h"
 #include "objects/object_classes.h"
@@ -65,23 +66,9 @@ struct ShippedEffects : MonsterTest {
                                         "#####################"}));
         const fixture_position vein = fixture_grid('$');
         cave_rows[vein.row][vein.col].cell_feature = feature_magma_hidden_treasure;
-        for (int y = 1; y < 6; ++y)
-            for (int x = 1; x < 20; ++x) cave_rows[y][x].cell_info |= grid_in_view | grid_glowing | grid_in_room;
         lay(first_kind_of(tval_gold), 'o');
         lay(first_kind_of(tval_spike), 'g');
-        player_row = 3;
-        player_col = 10;
-        player = player_record{};
-        player.skip_more_prompts = 1;
-        player.level = player.max_level = 20;
-        player.max_hp = player.hp = 30000;
-        player.max_mana = player.mana = 20;
-        player.food = 5000;
-        player.exp_factor = 60000; // learning a kind brings no new level
-        player.exp = player.max_exp = 10000;
-        for (int s = 0; s < stat_count; ++s) player.stat_cur[s] = player.stat_max[s] = 18;
-        current_depth = 10;
-        dead_flag = 0;
+        ready_item_use_character();
     }
 
     int first_kind_of(int tval) {
@@ -136,6 +123,16 @@ struct ShippedEffects : MonsterTest {
     int monster = 0; // placed by a row's before
     int before_objects = 0;
 };
+
+// The stat drained before, and back after.
+template <int stat>
+void drained(ShippedEffects&) {
+    player.stat_cur[stat] = 10;
+}
+template <int stat>
+bool restored(ShippedEffects&) {
+    return player.stat_cur[stat] == player.stat_max[stat];
+}
 
 // Hurt by the given amount from full health.
 void wounded(ShippedEffects&, int by) { player.hp = player.max_hp - by; }
@@ -223,18 +220,12 @@ const effect_row rows[] = {
      [](ShippedEffects&) { return player.mana == player.max_mana; }},
     {tval_potion, 41, "生命力が戻ってきた気がする。", true, [](ShippedEffects&) { player.exp = 5000; },
      [](ShippedEffects&) { return player.exp >= 10000 && player.exp == player.max_exp; }},
-    {tval_potion, 42, "元通りに強くなった気がする。", true, [](ShippedEffects&) { player.stat_cur[0] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[0] == 18; }},
-    {tval_potion, 43, "元通りに知的になった気がする。", true, [](ShippedEffects&) { player.stat_cur[1] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[1] == 18; }},
-    {tval_potion, 44, "元通りに賢くなった気がする。", true, [](ShippedEffects&) { player.stat_cur[2] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[2] == 18; }},
-    {tval_potion, 45, "元通りに器用になった気がする。", true, [](ShippedEffects&) { player.stat_cur[3] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[3] == 18; }},
-    {tval_potion, 46, "元通りに健康になった気がする。", true, [](ShippedEffects&) { player.stat_cur[4] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[4] == 18; }},
-    {tval_potion, 47, "元通りに美しくなった気がする。", true, [](ShippedEffects&) { player.stat_cur[5] = 10; },
-     [](ShippedEffects&) { return player.stat_cur[5] == 18; }},
+    {tval_potion, 42, "元通りに強くなった気がする。", true, drained<0>, restored<0>},
+    {tval_potion, 43, "元通りに知的になった気がする。", true, drained<1>, restored<1>},
+    {tval_potion, 44, "元通りに賢くなった気がする。", true, drained<2>, restored<2>},
+    {tval_potion, 45, "元通りに器用になった気がする。", true, drained<3>, restored<3>},
+    {tval_potion, 46, "元通りに健康になった気がする。", true, drained<4>, restored<4>},
+    {tval_potion, 47, "元通りに美しくなった気がする。", true, drained<5>, restored<5>},
     {tval_potion, 56, "自分の置かれている状況が脳裏に浮かんできた...", true, nullptr,
      [](ShippedEffects&) {
          return (cave_rows[2][2].cell_info & grid_memorised) && (object_list[2].marks & mark_seen);

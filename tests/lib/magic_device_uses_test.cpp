@@ -18,6 +18,7 @@
 #include "game/magic_devices.h"
 #include "game/player_action.h"
 #include "game/targeting.h"
+#include "lib/item_use_character.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_fixture.h"
 #include "objects/object_classes.h"
@@ -47,18 +48,7 @@ struct ShippedDevices : MonsterTest {
         use_lists(64, 64);
         ASSERT_TRUE(draw_fixture_level({"###############", "#.............#", "#......@......#",
                                         "#.............#", "###############"}));
-        for (int y = 1; y < 4; ++y)
-            for (int x = 1; x < 14; ++x) cave_rows[y][x].cell_info |= grid_in_view | grid_glowing | grid_in_room;
-        player_row = 2;
-        player_col = 7;
-        player = player_record{};
-        player.skip_more_prompts = 1;
-        player.level = player.max_level = 20;
-        player.max_hp = player.hp = 30000;
-        player.food = 5000;
-        player.exp_factor = 100;
-        current_depth = 10;
-        dead_flag = 0;
+        ready_item_use_character();
     }
 
     // A seed whose first device-skill test of the skill at the level gives
