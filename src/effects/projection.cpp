@@ -366,10 +366,14 @@ bool cast_projection(int caster, int radius, int ty, int tx, int damage, int typ
             }
         }
 
+        // The player is hit once: nexus and gravity can move them onto a grid
+        // further on in the same area.
         ring = 0;
         for (int i = 0; i < area.count; ++i) {
             const int distance = distance_of(i);
+            if (area.rows[i] != player_row || area.cols[i] != player_col) continue;
             noticed |= projection_hit_player(caster, distance, area.rows[i], area.cols[i], damage, type, radius);
+            break;
         }
     }
     return noticed;

@@ -213,14 +213,10 @@ TEST_F(SpellTableTest, HarmfulSpellsHurtByTheirFormulas) {
                 remove_all_monsters();
                 const int m = caster_of(row.spell, {"STUPID"}, 30, hit_points);
                 const int expected = std::min(hit_points / row.divisor, row.cap);
-                for (int i = 0; i < 3; ++i) {
-                    // Nexus and gravity throw the player about within their
-                    // own cone, where a grid further on may hit again.
-                    if (row.spell == 116 || row.spell == 119)
-                        EXPECT_GE(damage_of_cast(m), expected) << "from " << hit_points;
-                    else
-                        EXPECT_EQ(damage_of_cast(m), expected) << "spell " << row.spell << " from " << hit_points;
-                }
+                // Nexus and gravity throw the player about within their own
+                // cone; a grid further on must not hit them again.
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(damage_of_cast(m), expected) << "spell " << row.spell << " from " << hit_points;
             }
             continue;
         }
