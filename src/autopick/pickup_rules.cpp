@@ -6,6 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "persist/character_name.h"
 #include "player/player_record.h"
 
 char** pickup_rule_texts = nullptr;
@@ -43,7 +44,7 @@ void apply_pickup_rules(int, bool) {}
 void load_pickup_rules(bool show) {
     clear_pickup_rules();
     char name[80];
-    format_into(name, sizeof name, "%s-%s.prf", "picktype", player_name);
+    format_into(name, sizeof name, "%s-%s.prf", "picktype", player_base_name);
     int result = load_pref_file_user(name);
     if (result < 0) {
         format_into(name, sizeof name, "%s.prf", "picktype");
@@ -53,3 +54,5 @@ void load_pickup_rules(bool show) {
     if (result < 0) show_message("自動拾い設定ファイルの読み込みに失敗しました。");
     else show_message_fmt("%sを読み込みました。", name);
 }
+
+bool register_pickup_rule(const object_record*) { return false; }

@@ -44,3 +44,7 @@ void load_pickup_rules(bool show);
 // and with apply_destroy the destroy decision for the floor and the pack
 // (never for equipment). No rule matches yet, so nothing happens.
 void apply_pickup_rules(int reference, bool apply_destroy);
+
+// The destroy command's "Auto" answer: a rule destroying objects like this
+// one. Rules are not written from the game yet: none is added (false).
+bool register_pickup_rule(const object_record* object);

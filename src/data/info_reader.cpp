@@ -420,16 +420,7 @@ int write_raw_info_file(const char* base_name, const info_file_header* header) {
 
     // Written whole under a temporary name and renamed into place only once
     // every byte is on disk, so that a failed write never looks like a cache.
-    unlink(temp_path);
-    int fd = open_file_fd(temp_path, O_WRONLY | O_CREAT | O_EXCL);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = write_fd_block(fd, image, total) == 0;
-        ok = (fsync(fd) == 0) && ok;
-        ok = (close_fd(fd) == 0) && ok;
-        ok = ok && std::rename(temp_path, raw_path) == 0;
-        if (!ok) unlink(temp_path);
-    }
+    const bool ok = replace_file_with_bytes(raw_path, temp_path, image, total);
     release_bytes(image, total);
     return ok ? 0 : -1;
 }

@@ -1,5 +1,8 @@
 #include "effects/element_damage.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "effects/object_spells.h"
@@ -55,7 +58,8 @@ int harm_player(const element_row& element, int damage, const char* killer, bool
     // The share of the pack at risk follows the damage as it came.
     const int percent = damage < 30 ? 1 : damage < 60 ? 2 : 3;
     if (player.*element.immunity || damage <= 0) return 0;
-    int d = damage;
+    // Held wide so that doubling the largest damage cannot wrap round.
+    int64_t d = damage;
     if (player.mutations & mutation_vulnerability) d *= 2;
     const bool resists = player.*element.resistance != 0;
     const bool resists_for_now = player.*element.timed_resistance != 0;
@@ -63,12 +67,10 @@ int harm_player(const element_row& element, int damage, const char* killer, bool
     if (resists_for_now) d = (d + 2) / 3;
     if (!resists && !resists_for_now && random_below(16) == 0) drain_stat_with_message(element.stat);
     if (acid && acid_on_armour()) d = (d + 1) / 2;
-    const int taken = damage_player(d, killer);
+    const int taken = damage_player(static_cast<int32_t>(std::min<int64_t>(d, INT32_MAX)), killer);
     if (!(resists && resists_for_now) && !no_pack_damage) damage_pack_objects(element.tester, percent);
     return taken;
 }
-
-bool is_artifact(const object_record& o) { return o.name1 != 0 || o.random_name != 0; }
 
 bool object_ignores(const object_record* object, object_flag flag) {
     uint32_t words[3];
@@ -133,7 +135,7 @@ int damage_pack_objects(object_test tester, int percent) {
     int total = 0;
     for (int slot = 0; slot < pack_slot_count; ++slot) {
         object_record& o = pack_objects[slot];
-        if (o.kind == 0 || is_artifact(o) || !tester(&o)) continue;
+        if (o.kind == 0 || object_is_artifact(o) || !tester(&o)) continue;
         int k = 0;
         for (int item = 0; item < o.number; ++item)
             if (static_cast<int>(random_below(100)) < percent) ++k;
@@ -180,7 +182,7 @@ bool give_bolts_fire_brand() {
     for (int slot = 0; slot < pack_slot_count && !chosen; ++slot) {
         object_record& o = pack_objects[slot];
         // Neither an artifact nor an ego item, nor cursed or worthless.
-        if (o.tval != tval_bolt || is_artifact(o) || o.name2 != 0 || o.ident >= ident_cursed) continue;
+        if (o.tval != tval_bolt || object_is_artifact(o) || o.name2 != 0 || o.ident >= ident_cursed) continue;
         if (random_below(100) >= 75) chosen = &o;
     }
     if (!chosen) {

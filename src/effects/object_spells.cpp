@@ -131,7 +131,7 @@ void break_curse_by_chance(object_record* object) {
 bool raise_bonus(object_record* object, int16_t* bonus, bool forced) {
     if (!forced) {
         if (draw(1000) + 1 <= enchant_failure_chance(*bonus)) return false;
-        if (object_is_artifact(object) && draw(100) >= 50) return false;
+        if (object_is_artifact(*object) && draw(100) >= 50) return false;
     }
     ++*bonus;
     if (*bonus >= 0) break_curse_by_chance(object);
@@ -491,7 +491,7 @@ bool name_as_artifact_prompt() {
                                          "どのアイテムを強化しますか? ", "強化できるアイテムがない。", name);
     if (!object) return false;
     show_message_fmt("%s は眩い光を発した！", name);
-    if (object_is_artifact(object)) {
+    if (object_is_artifact(*object)) {
         show_message_fmt("%sは既に伝説のアイテムです！", name);
         return false;
     }
@@ -600,7 +600,7 @@ bool bless_chosen_weapon() {
         show_message_fmt("%s は既に祝福されている。", name);
         return true;
     }
-    if (object_is_artifact(object) && draw(3) != 0) {
+    if (object_is_artifact(*object) && draw(3) != 0) {
         show_message("そのアーティファクトは祝福を嫌っている！");
         bool fell = blessing_spoils(&object->to_h, 0);
         fell = blessing_spoils(&object->to_d, 0) || fell;

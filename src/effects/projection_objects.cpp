@@ -77,15 +77,13 @@ object_fate fate_of(const object_record& o, int type) {
     }
 }
 
-bool is_artifact(const object_record& o) { return o.name1 != 0 || o.random_name != 0; }
-
 // Destroys the object, or tells that it resisted; true when the player saw it.
 bool destroy_object(int caster, int index, int y, int x, bool seen, const object_fate& fate) {
     object_record& o = object_list[index];
     const bool watched = seen && (o.marks & mark_seen);
     char name[object_name_size] = "";
     if (watched) describe_object(name, &o, describe_name_only | describe_no_quantity);
-    if (is_artifact(o) || fate.ignored) {
+    if (object_is_artifact(o) || fate.ignored) {
         if (watched) show_message_fmt("%sは影響を受けない！", name);
         return watched;
     }

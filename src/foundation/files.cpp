@@ -258,6 +258,37 @@ int close_fd(int fd)
     return close(fd) == 0 ? 0 : 1;
 }
 
+bool rename_durably(const char* from, const char* to)
+{
+    if (std::rename(from, to) != 0) return false;
+    // The folder holds the name: synced, the rename is on the disk too.
+    char folder[1024];
+    copy_text_bounded(folder, to, sizeof folder);
+    char* slash = std::strrchr(folder, '/');
+    if (slash == folder) slash[1] = '\0';
+    else if (slash) *slash = '\0';
+    else copy_text_bounded(folder, ".", sizeof folder);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+    return true;
+}
+
+bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+{
+    unlink(temp_path);
+    const int fd = open_file_fd(temp_path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) return false;
+    bool ok = write_fd_block(fd, data, n) == 0;
+    ok = fsync(fd) == 0 && ok;
+    ok = close_fd(fd) == 0 && ok;
+    ok = ok && rename_durably(temp_path, path);
+    if (!ok) unlink(temp_path);
+    return ok;
+}
+
 int close_stream(FILE* stream)
 {
     if (!stream) return -1;

@@ -68,6 +68,17 @@ int write_fd_block(int fd, const void* data, size_t n);
 // 0 when closed, 1 when closing failed, -1 for a negative descriptor.
 int close_fd(int fd);
 
+// Renames from to to, replacing a file there in one step, and makes the new
+// name last through a crash (the folder is synced). False when the rename
+// failed: both files are then as they were.
+bool rename_durably(const char* from, const char* to);
+
+// Replaces the file at path by one holding the n bytes: they are written to a
+// new file at temp_path (one left there before is removed first), synced to
+// the disk, and only then renamed over path. False when any step failed: path
+// is then as it was and temp_path is gone.
+bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n);
+
 // 0 when closed, 1 when closing failed (written data may be lost), -1 for no stream.
 int close_stream(FILE* stream);
 

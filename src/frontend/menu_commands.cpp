@@ -1,11 +1,13 @@
 #include "frontend/menu_commands.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/program_start.h"
@@ -13,10 +15,15 @@
 #include "frontend/tiles.h"
 #include "game/game_state.h"
 #include "game/play_session.h"
+#include "persist/character_save.h"
+#include "persist/save_state.h"
+#include "persist/score_file.h"
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
 #include "platform/process_priority.h"
+#include "world/field_of_view.h"
+#include "world/light_areas.h"
 
 uint8_t low_priority = 0;
 
@@ -100,8 +107,6 @@ constexpr menu_item_spec main_menu_items[] = {
 // Commands whose parts of the game are not built yet: greyed whatever their
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
-    menu_save,       // saving
-    menu_scores,     // the score listings
     menu_movie,      // movie playback
     menu_save_html,  // screen dumps
     menu_help_general, // the help viewer inside the game
@@ -134,8 +139,6 @@ void not_built_yet(const char* what) {
 
 const char* what_is_unbuilt(int id) {
     switch (id) {
-    case menu_save: return "セーブ";
-    case menu_scores: return "スコアの表示";
     case menu_movie: return "ムービーの再生";
     case menu_save_html: return "画面のHTML保存";
     default: return "ヘルプ";
@@ -169,8 +172,12 @@ void open_save_file() {
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
     require_file(path);
-    // There is no save reader yet to load the character with.
-    not_built_yet("セーブファイルの読み込み");
+    // The desktop's bytes, copied as they are (both buffers hold 1024).
+    std::snprintf(savefile_path, savefile_path_size, "%s", path);
+    game_started = 1;
+    term_flush_keys();
+    run_game_session(0);
+    if (quit_hook) quit_hook(nullptr);
 }
 
 void toggle_sub_window(int i) {
@@ -336,12 +343,18 @@ void handle_menu_command(int id) {
             log_message(refuse_key_wait_save);
             return;
         }
-        not_built_yet(what_is_unbuilt(id));
+        message_on_top_line = 0;
+        redraw_light_grids();
+        clear_view_and_redraw();
+        clear_monster_lit_marks();
+        save_game_command(false);
+        return;
+    case menu_scores:
+        show_score_menu(game_started && game_under_way);
         return;
     case menu_map:
         show_level_map();
         return;
-    case menu_scores:
     case menu_save_html:
         not_built_yet(what_is_unbuilt(id));
         return;

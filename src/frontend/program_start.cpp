@@ -16,6 +16,7 @@
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
@@ -23,7 +24,9 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
+#include "game/play_session.h"
 #include "game/signal_handlers.h"
+#include "persist/save_state.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -210,11 +213,14 @@ void interpret_command_line(const char* command_line) {
         }
         }
     }
-    // Anything else names a save file, which must exist.
+    // Anything else names a save file, which must exist. Its bytes are the
+    // desktop's and are copied as they are.
     require_file(command_line);
+    if (std::snprintf(savefile_path, savefile_path_size, "%s", command_line) >= savefile_path_size)
+        quit_formatted(missing_file, path_for_display(command_line).text);
+    game_started = 1;
     if (current_term) term_refresh();
-    log_formatted("ゲームの本体はまだ作られていないため、[%s]を開くことはできません。",
-                  path_for_display(command_line).text);
+    run_game_session(0);
 }
 
 void start_front_end(const char* program, const char* command_line) {

@@ -8,19 +8,32 @@
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
+#include "effects/pet_upkeep.h"
 #include "game/looking.h"
+#include "game/magic_devices.h"
+#include "game/missiles.h"
 #include "game/travel.h"
 #include "screens/information_commands.h"
+#include "game/activation_command.h"
 #include "game/door_commands.h"
+#include "game/eating_and_reading.h"
+#include "game/disarming.h"
+#include "game/tunnelling.h"
 #include "game/game_state.h"
 #include "game/movement_commands.h"
+#include "game/pack_commands.h"
 #include "game/player_action.h"
+#include "game/symbol_query.h"
+#include "game/targeting.h"
 #include "objects/item_prompt.h"
+#include "persist/character_save.h"
+#include "persist/game_end.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "world/disturbance.h"
 #include "world/reduced_map.h"
 
 namespace {
@@ -38,50 +51,24 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('A'), "デバッグコマンド"},
     {ctrl('P'), "メッセージ履歴"},
     {ctrl('Q'), "クエスト情報"},
-    {ctrl('S'), "セーブ"},
     {ctrl('T'), "時刻"},
     {'"', "設定行の入力"},
     {'%', "表示の編集"},
     {'&', "色の編集"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-    {'+', "地形の操作"},
-    {'/', "記号の説明"},
     {':', "メモ"},
     {'=', "オプション"},
     {'?', "ヘルプ"},
     {'@', "マクロとキー配置"},
-    {'A', "発動"},
-    {'D', "罠の解除"},
-    {'E', "食事"},
-    {'F', "燃料の補給"},
+
     {'G', "呪文の学習"},
-    {'I', "アイテムの調査"},
-    {'L', "地図の位置"},
-    {'Q', "引退"},
-    {'T', "掘削"},
     {'U', "特殊能力"},
     {'V', "バージョン情報"},
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
-    {'a', "ワンド"},
     {'b', "魔法書を読む"},
-    {'d', "アイテムを置く"},
-    {'e', "装備の一覧"},
-    {'f', "射撃"},
-    {'i', "持ち物の一覧"},
-    {'k', "アイテムの破壊"},
     {'m', "呪文"},
-    {'p', "ペットへの命令"},
-    {'q', "薬を飲む"},
-    {'r', "巻物を読む"},
-    {'t', "装備をはずす"},
-    {'u', "スタッフ"},
-    {'v', "投げる"},
-    {'w', "装備する"},
-    {'z', "ロッド"},
-    {'{', "銘を刻む"},
-    {'}', "銘を消す"},
     {'|', "知識"},
     {'~', "知識"},
     {command_enter_store, "店"},
@@ -178,6 +165,12 @@ bool run_handler(int code) {
     case 23: // ^W
         toggle_wizard_mode();
         return true;
+    case 19: // ^S
+        save_game_command(false);
+        return true;
+    case 'Q':
+        retire_or_suicide_command();
+        return true;
     case 24: // ^X
     case command_save_and_quit:
         playing_flag = 0;
@@ -210,11 +203,17 @@ bool run_handler(int code) {
     case '>':
         go_down_command();
         return true;
+    case 'A':
+        activate_command();
+        return true;
     case 'B':
         bash_command();
         return true;
     case 'C':
         character_sheet_command();
+        return true;
+    case 'E':
+        eat_command();
         return true;
     case 'M':
         view_whole_map();
@@ -225,8 +224,17 @@ bool run_handler(int code) {
     case 'S':
         toggle_search_mode_command();
         return true;
+    case 'a':
+        aim_wand_command();
+        return true;
     case 'c':
         close_command();
+        return true;
+    case 'f':
+        fire_command();
+        return true;
+    case 'v':
+        throw_command();
         return true;
     case 'j':
         spike_command();
@@ -238,8 +246,70 @@ bool run_handler(int code) {
     case 'o':
         open_command();
         return true;
+    case 'q':
+        quaff_command();
+        return true;
+    case 'r':
+        read_scroll_command();
+        return true;
     case 's':
         search_command();
+        return true;
+    case 'u':
+        if (use_command && !rogue_like_commands) generic_use_command();
+        else use_staff_command();
+        return true;
+    case 'z':
+        if (use_command && rogue_like_commands) generic_use_command();
+        else zap_rod_command();
+        return true;
+    case 'i':
+        show_pack_command();
+        return true;
+    case 'e':
+        show_worn_command();
+        return true;
+    case 'w':
+        wear_wield_command();
+        return true;
+    case 't':
+        remove_worn_command();
+        return true;
+    case 'd':
+        drop_command();
+        return true;
+    case 'k':
+        destroy_item_command();
+        return true;
+    case 'I':
+        examine_item_command();
+        return true;
+    case '}':
+        erase_inscription_command();
+        return true;
+    case '{':
+        engrave_inscription_command();
+        return true;
+    case 'F':
+        refuel_command();
+        return true;
+    case 'L':
+        locate_map_command();
+        return true;
+    case '/':
+        identify_symbol_command();
+        return true;
+    case 'p':
+        pet_orders_command();
+        return true;
+    case 'T':
+        tunnel_command();
+        return true;
+    case 'D':
+        disarm_command();
+        return true;
+    case '+':
+        alter_command();
         return true;
     default:
         return false;
@@ -253,6 +323,13 @@ void apply_count_rule() {
     command_repeat = static_cast<int16_t>(command_count_typed - 1);
     command_count_typed = 0;
     player.redraw_flags |= redraw_state;
+}
+
+bool ask_command_direction(int* direction, bool allow_here) {
+    apply_count_rule();
+    if (ask_repeat_direction(direction, allow_here)) return true;
+    interrupt_player_activity(false);
+    return false;
 }
 
 void dispatch_command() {

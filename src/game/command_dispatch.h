@@ -12,6 +12,9 @@ constexpr int16_t command_enter_quest = 255;
 // The count rule of the repeatable commands: a typed count repeats the
 // command count - 1 more times.
 void apply_count_rule();
+// The count rule, then the direction of a command acting on a neighbouring
+// grid; a cancelled prompt interrupts the repetition (false).
+bool ask_command_direction(int* direction, bool allow_here);
 
 // Runs the handler of command_code; 'n' first turns into the recorded
 // command. A command not yet in the game rings the bell and says so; an

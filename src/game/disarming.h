@@ -1,7 +1,14 @@
-// Disarming traps. Not built yet: the walk that would disarm a known trap
-// stops before it and tells the player how to walk onto it instead.
+// Disarming floor traps and chest traps. Each attempt returns true when it
+// failed harmlessly and may be tried again.
 #pragma once
 
-// The attempt on the trap at the grid in the direction; true when it may be
-// tried again. Costs nothing while it is not built.
+// 'D': the only trap or known trapped chest around needs no direction.
+void disarm_command();
+bool disarm_chest(int row, int column, int object_index);
+// The attempt on the trap at the grid in the direction; the step routine
+// uses it for a known trap in the way.
 bool disarm_floor_trap(int row, int column, int direction);
+
+// The disarming skill as the player's state leaves it: a tenth when blind or
+// in the dark, a tenth again when confused or hallucinating.
+int effective_disarm_skill();

@@ -60,17 +60,6 @@ int first_full_chest(int row, int column) {
     return 0;
 }
 
-bool chest_known(const object_record& chest) { return (chest.ident & ident_known) != 0; }
-
-// A monster in the way is attacked instead; true when there was one.
-bool attack_monster_in_the_way(int row, int column) {
-    if (!cave_rows[row][column].cell_monster) return false;
-    energy_used = normal_action;
-    show_message("モンスターが立ちふさがっている！");
-    attack_monster_in_melee(row, column);
-    return true;
-}
-
 // With easy_open, the only candidate around the player gives the direction.
 void choose_single_candidate(int count, int row, int column) {
     if (count == 1) command_direction = static_cast<int16_t>(direction_to_adjacent_grid(row, column));
@@ -105,6 +94,16 @@ bool try_door(int row, int column, bool walking) {
 }
 
 } // namespace
+
+bool chest_known(const object_record& chest) { return object_is_known(&chest); }
+
+bool attack_monster_in_the_way(int row, int column) {
+    if (!cave_rows[row][column].cell_monster) return false;
+    energy_used = normal_action;
+    show_message("モンスターが立ちふさがっている！");
+    attack_monster_in_melee(row, column);
+    return true;
+}
 
 bool pick_lock(int difficulty) {
     int skill = player.skill_disarm;
@@ -213,12 +212,8 @@ void open_command() {
         if (doors + chests == 1)
             choose_single_candidate(1, doors ? door_row : chest_row, doors ? door_column : chest_column);
     }
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, true)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, true)) return;
     const int row = player_row + direction_dy[direction];
     const int column = player_col + direction_dx[direction];
     bool may_repeat = false;

@@ -20,6 +20,13 @@ bool bash_door_at(int row, int column, int direction);
 // cost of its own. True for every closed, locked or jammed door.
 bool walk_into_door(int row, int column);
 
+// A monster on the grid is attacked instead, for a turn; true when there was one.
+bool attack_monster_in_the_way(int row, int column);
+
+// Identified, or of an easy-know kind the player is aware of.
+struct object_record;
+bool chest_known(const object_record& chest);
+
 // Whether a lock gives way this time, by the disarming skill less the
 // difficulty (four times a door's lock power, a chest's trap set).
 bool pick_lock(int difficulty);

@@ -11,6 +11,7 @@
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
+#include "game/missiles.h"
 #include "game/player_action.h"
 #include "monsters/monster_damage.h"
 #include "monsters/monster_names.h"
@@ -165,13 +166,6 @@ int adjusted_armour(const race_info& race, uint8_t feature) {
     if (feature == feature_rubble || feature == feature_trees) armour += race.armour / 7 + 5;
     else if (feature == feature_deep_water) armour -= race.armour / 5;
     return armour;
-}
-
-bool blow_hits(int chance, int armour, bool visible) {
-    if (random_below(100) < 5) return true;
-    if (chance <= 0) return false;
-    if (!visible) chance /= 2;
-    return static_cast<int>(random_below(chance)) >= armour * 3 / 4;
 }
 
 void try_to_confuse(monster_record& monster, race_info& race, const char* name) {
@@ -332,7 +326,7 @@ void attack_monster_in_melee(int row, int column) {
         const uint32_t flags = armed ? first_flag_word(weapon) : 0;
 
         for (int blow = 0; blow < player.blows_per_turn[hand]; ++blow) {
-            if (!blow_hits(chance, armour, monster->visible)) {
+            if (!test_missile_hit(chance, armour, monster->visible)) {
                 play_sound(sound_miss);
                 show_message_fmt("ミス！ %sにかわされた。", name);
                 continue;

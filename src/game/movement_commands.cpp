@@ -128,12 +128,8 @@ void go_down_command() {
 }
 
 void walk_command(bool step_flag) {
-    apply_count_rule();
     int direction;
-    if (!ask_repeat_direction(&direction, false)) {
-        interrupt_player_activity(false);
-        return;
-    }
+    if (!ask_command_direction(&direction, false)) return;
     energy_used = normal_action;
     step_player(direction, step_flag);
 }

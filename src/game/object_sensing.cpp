@@ -56,7 +56,7 @@ bool destroy_by_feeling_class(uint8_t tval) {
 } // namespace
 
 uint8_t strong_object_feeling(const object_record* object) {
-    if (object_is_artifact(object)) return is_cursed(object) || is_worthless(object) ? feeling_terrible : feeling_special;
+    if (object_is_artifact(*object)) return is_cursed(object) || is_worthless(object) ? feeling_terrible : feeling_special;
     if (object->name2) return is_cursed(object) || is_worthless(object) ? feeling_worthless : feeling_excellent;
     if (is_cursed(object)) return feeling_cursed;
     if (is_worthless(object)) return feeling_broken;
@@ -68,7 +68,7 @@ uint8_t strong_object_feeling(const object_record* object) {
 uint8_t weak_object_feeling(const object_record* object) {
     if (is_cursed(object)) return feeling_cursed;
     if (is_worthless(object)) return feeling_broken;
-    if (object_is_artifact(object) || object->name2) return feeling_uncursed;
+    if (object_is_artifact(*object) || object->name2) return feeling_uncursed;
     if (object->to_a > 0) return feeling_uncursed;
     if (object->to_h + object->to_d > 0) return feeling_uncursed;
     return feeling_none;

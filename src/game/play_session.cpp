@@ -74,16 +74,6 @@ void set_options_from_words() {
         *row->variable = (option_words[row->word] >> row->bit) & 1;
 }
 
-void note_session_start() {
-    char line[49];
-    for (int i = 0; i < 48; ++i) line[i] = '=';
-    line[48] = '\0';
-    char date[64];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(date, sizeof date, "%Y年%m月%d日 %H:%M:%S", std::localtime(&now));
-    append_play_record(format_shared("%s\nNew session start: %s\n\n", line, date));
-}
-
 // The screen is the session's while it prepares. False when the session
 // watched a broadcast or played a movie instead of a game.
 bool prepare_session(uint8_t new_game) {
@@ -131,7 +121,7 @@ bool prepare_session(uint8_t new_game) {
         spare_seed = random_below(seed_range);
         create_new_character();
     } else if (take_notes) {
-        note_session_start();
+        log_session_event(4);
     }
 
     term_erase_cells(0, 0, 255);

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <unistd.h>
 
 #include "foundation/format.h"
@@ -80,12 +79,7 @@ bool term_is_wide() { return current_term && current_term->width > crash_message
             term_put_string_at(0, bottom, -1, crash_colour, "恐ろしいソフトのバグが飛びかかってきた！");
         if (term_is_wide()) term_put_string_at(crash_message_column, bottom, -1, crash_colour, "緊急セーブ...");
     }
-    if (take_notes) {
-        char date[64] = "";
-        const std::time_t now = std::time(nullptr);
-        if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y年%m月%d日 %H:%M:%S", local);
-        append_play_record(format_shared("\nSession aborted: %s\n", date));
-    }
+    if (take_notes) log_session_event(5);
     term_refresh();
     emergency_save_flag = 1;
     set_died_from("(緊急セーブ)", false);

@@ -261,7 +261,7 @@ void put_gold_at(int row, int column) {
 int16_t drop_object_near_grid(const object_record* object, int chance, int row, int column) {
     char name[object_name_size];
     describe_object(name, object, describe_name_only | describe_no_quantity);
-    const bool artifact = object_is_artifact(object);
+    const bool artifact = object_is_artifact(*object);
 
     if (!artifact && static_cast<int>(random_below(100)) < chance) {
         say_gone(name, "(破損)");

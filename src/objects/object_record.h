@@ -47,6 +47,11 @@ constexpr uint8_t ident_full = 0x20;        // every ability shown
 constexpr uint8_t ident_cursed = 0x40;
 constexpr uint8_t ident_broken = 0x80;      // worthless
 
+// A fixed artifact, or an object made a random one (it has its name).
+constexpr bool object_is_artifact(const object_record& object) {
+    return object.name1 != 0 || object.random_name != 0;
+}
+
 // marks bits.
 constexpr uint8_t mark_seen = 0x01;          // the player has seen the object
 constexpr uint8_t mark_no_room_told = 0x02;  // the pickup rules said the pack has no room
@@ -72,11 +77,6 @@ constexpr int feeling_count = 11;
 inline constexpr const char* feeling_words[feeling_count] = {
     "",     "壊れている", "恐ろしい", "無価値", "呪われている", "上質以上",
     "並",   "上質",       "高級品",   "特別製", "no magic"};
-
-// A fixed artifact, or a random one (it has a name of its own).
-inline bool object_is_artifact(const object_record* object) {
-    return object->name1 != 0 || object->random_name != 0;
-}
 
 // Identified, or of a kind that is easy-know and aware. Value, stacking,
 // naming and sensing all go by this.

@@ -41,6 +41,17 @@ void check_name_for_control_bytes() {
     }
 }
 
+// Dots in a row would climb out of the folder: each becomes '_'.
+void break_dot_runs(char* name) {
+    for (char* p = name; *p; ++p) {
+        if (is_sjis_lead(static_cast<uint8_t>(*p)) && p[1]) {
+            ++p;
+            continue;
+        }
+        if (p[0] == '.' && p[1] == '.') p[0] = p[1] = '_';
+    }
+}
+
 void make_base_name() {
     int n = 0;
     for (const char* p = player_name; *p && n < player_base_name_size - 1; ++p) {
@@ -65,6 +76,7 @@ void make_base_name() {
         }
     }
     player_base_name[n] = '\0';
+    break_dot_runs(player_base_name);
     if (n == 0) copy_text_bounded(player_base_name, default_name, player_base_name_size);
 }
 
@@ -79,6 +91,19 @@ void set_save_path_from_base_name() {
 }
 
 } // namespace
+
+bool is_safe_file_name(const char* name) {
+    // Without separators only the name itself can climb: "." or "..".
+    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p; ++p) {
+        if (is_sjis_lead(static_cast<uint8_t>(*p)) && p[1]) {
+            ++p;
+            continue;
+        }
+        if (*p == '/' || *p == '\\' || *p == ':') return false;
+    }
+    return true;
+}
 
 void validate_player_name() {
     char kept[player_base_name_size];

@@ -10,6 +10,12 @@
 constexpr int player_base_name_size = 32;
 extern char player_base_name[player_base_name_size];
 
+// Whether a name made from the player's words (a base name, a dump or
+// record file name) may be joined to a folder as one file of it: not empty,
+// not "." or "..", and without '/', '\\' or ':' (outside double-byte
+// characters).
+bool is_safe_file_name(const char* name);
+
 // Checks the name (a control byte ends the program with a message naming
 // it), makes player_base_name from it, sets the save path from it when none
 // is set yet, and, when a running character's base name changed, reloads

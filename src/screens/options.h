@@ -134,7 +134,7 @@ extern uint8_t cheat_know;
 extern uint8_t cheat_live;
 extern uint8_t autosave_l;
 extern uint8_t autosave_t;
-// Game turns between automatic saves, 0 off.
+// Game turns between the timed autosaves, 0 none.
 extern uint16_t autosave_interval;
 
 // The simple-monster mode: stupid_monsters, which ironman_velnokar overrides.

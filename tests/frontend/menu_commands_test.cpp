@@ -14,7 +14,9 @@
 #include "game/game_state.h"
 #include "foundation/format.h"
 #include "foundation/random.h"
+#include "data/paths.h"
 #include "persist/character_name.h"
+#include "persist/score_file.h"
 #include "persist/save_state.h"
 #include "player/birth.h"
 #include "player/player_record.h"
@@ -25,6 +27,7 @@
 #include "platform/profile_file.h"
 #include "support/fixture_level.h"
 #include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "window_fixture.h"
 #include "world/field_of_view.h"
 
@@ -81,7 +84,7 @@ struct state_case {
 // At the idle prompt, Term-2 shown: what the player can choose. Commands of
 // parts not built yet are greyed.
 constexpr state_case idle_states[] = {
-    {100, true}, {101, true}, {110, false}, {120, false}, {121, false}, {130, true},
+    {100, true}, {101, true}, {110, false}, {120, true}, {121, false}, {130, true},
     {200, true}, {201, true}, {202, true},
     {210, true}, {211, false}, {212, true},
     {221, false}, {222, true},
@@ -116,7 +119,7 @@ TEST_F(MenuCommands, StatesFollowThePlay) {
     headless_menu_open(main.window);
     EXPECT_FALSE(enabled(100));
     EXPECT_FALSE(enabled(101));
-    EXPECT_FALSE(enabled(110)); // saving is not built yet
+    EXPECT_TRUE(enabled(110));
     EXPECT_TRUE(ticked(409));
 }
 
@@ -204,7 +207,14 @@ TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
     quit_hook = nullptr;
 }
 
-TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
+// The session's quit after Open, in a death test: 42 when the chosen file
+// was the one loaded and refused.
+void check_open_quit(const char* text) {
+    const bool refused = text && std::strcmp(text, "セーブファイルが壊れています") == 0;
+    std::_Exit(refused && game_started && std::strcmp(savefile_path, settings_file_path) == 0 ? 42 : 43);
+}
+
+TEST_F(MenuCommands, OpenAsksForAFileAndLoadsIt) {
     make();
     // Open asks for a file in the save folder first; cancelled, nothing more.
     logged.clear();
@@ -215,17 +225,67 @@ TEST_F(MenuCommands, OpenSaysThatPlayingIsNotBuilt) {
     EXPECT_EQ(headless_dialogs[0].pattern, "*");
     EXPECT_TRUE(logged.empty());
 
+    // An existing file starts the session that loads it: one that is no save
+    // file ends the program with the loader's message.
     headless_file_dialog_answer = settings_file_path;
-    profile_write_int(settings_file_path, "x", "y", 1); // an existing file
-    handle_menu_command(101);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("まだ作られていません"), std::string::npos);
-    EXPECT_EQ(game_started, 0);
+    profile_write_int(settings_file_path, "x", "y", 1);
+    saved_globals kept{savefile_path};
+    keys_to_type = std::string(8, 27); // the refusal's line waits for a key
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    quit_hook = check_open_quit;
+    EXPECT_EXIT(handle_menu_command(101), ::testing::ExitedWithCode(42), "");
+    main.terminal.general_hook = window_hook;
+    quit_hook = nullptr;
+    EXPECT_EQ(game_started, 0) << "only the session's own process went on";
+}
+
+// The main terminal's row as text.
+std::string main_row(int y) {
+    std::string text;
+    for (int x = 0; x < window_terms[0]->width; ++x) {
+        uint8_t attr;
+        char ch;
+        term_read_cell(x, y, &attr, &ch);
+        text += ch;
+    }
+    return text.substr(0, text.find_last_not_of(std::string(" \0", 2)) + 1);
+}
+
+TEST_F(MenuCommands, ScoresListTheTableAndGiveTheScreenBack) {
+    temp_tree tree;
+    tree.use_folder(apex_dir, "apex");
+    saved_globals kept{player, player_name, game_under_way};
+    make();
+    term_make_current(window_terms[0]);
+    term_put_string_at(0, 5, -1, 1, "the game's screen");
+    EXPECT_TRUE(headless_menu_choose(main.window, 120));
+    EXPECT_EQ(main_row(0), "Score file unavailable.");
+
+    tree.write("apex/scores.raw", "");
+    // The first key closes the message line, the second leaves the page.
+    keys_to_type = std::string(" ") + char(27);
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    // An empty table shows no page; one entry waits at its page for a key.
+    score_record entry;
+    std::strcpy(player_name, "Ken");
+    build_score_record(&entry, "12/27/26", "orc");
+    ASSERT_TRUE(open_score_file(true));
+    ASSERT_EQ(score_insert(entry), 0);
+    close_score_file();
+    handle_menu_command(120);
+    main.terminal.general_hook = window_hook;
+    EXPECT_EQ(keys_typed, 2u) << "the page waited for its key";
+    EXPECT_EQ(main_row(5), "the game's screen") << "the screen comes back";
+    EXPECT_EQ(score_file_handle, -1);
 }
 
 TEST_F(MenuCommands, GreyedCommandsCannotBeChosen) {
     make();
-    EXPECT_FALSE(headless_menu_choose(main.window, 120));
+    EXPECT_FALSE(headless_menu_choose(main.window, 121));
     EXPECT_FALSE(headless_menu_choose(main.window, 430));
     EXPECT_TRUE(logged.empty());
 }

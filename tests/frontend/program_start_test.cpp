@@ -195,11 +195,11 @@ TEST_F(LibTree, CommandLine) {
     interpret_command_line("-Pserver");
     EXPECT_NE(logged.back().find("-pserver"), std::string::npos);
 
-    // An existing save file: the session that would load it is not built.
+    // An existing save file starts the session that loads it; here it ends
+    // the program at once, since there is no main window to play in.
     std::string save = (lib / "save" / "someone").string();
     std::fclose(std::fopen(save.c_str(), "w"));
-    interpret_command_line(save.c_str());
-    EXPECT_NE(logged.back().find("[" + save + "]"), std::string::npos);
+    EXPECT_EXIT(interpret_command_line(save.c_str()), ::testing::ExitedWithCode(1), "");
 
     // A switch without its argument is a save file name, which is missing.
     EXPECT_EXIT(interpret_command_line("-p"), ::testing::ExitedWithCode(1), "\\[-p\\]");

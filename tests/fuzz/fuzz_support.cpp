@@ -63,7 +63,7 @@ char* fuzz_folder(const char* name) {
 bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size; // an empty input may come without bytes
     return std::fclose(f) == 0 && ok;
 }
 

@@ -243,7 +243,7 @@ std::vector<uint8_t> monkey_alphabet() {
     return keys;
 }
 
-constexpr int monkey_keys_per_seed = 5000;
+constexpr int monkey_keys_per_seed = 6000;
 std::vector<uint8_t> alphabet;
 std::mt19937 monkey_draw;
 std::string monkey_pending;
@@ -270,7 +270,8 @@ int monkey_key(int used) {
     return alphabet[monkey_draw() % alphabet.size()];
 }
 
-// 20,000 random keys over four seeds: games end by death, by the quit key or
+// 24,000 random keys over four seeds (the browsing commands, such as locating
+// the map panel, take many of them): games end by death, by the quit key or
 // by birth's 'Q', and each is started again with the keys that are left.
 // Every wait for a key is served, nothing crashes, and no game hangs.
 TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
@@ -290,8 +291,11 @@ TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
             ++sessions;
             if (r.dead) {
                 ++deaths;
-                // The game ends on the screen that tells of the death.
-                EXPECT_NE(std::strstr(r.last_screen, "あなたは死にました。"), nullptr) << r.last_screen;
+                // The game ends on the score table, or on the refusal of a
+                // character that may not score.
+                EXPECT_TRUE(std::strstr(r.last_screen, "勇者の殿堂") ||
+                            std::strstr(r.last_screen, "スコアが記録されません"))
+                    << r.last_screen;
             }
             deepest = std::max(deepest, r.depth);
             if (r.ended == 1 && r.quit_text[0]) ADD_FAILURE() << "the game ended with a message (seed " << seed << ")";

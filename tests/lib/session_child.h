@@ -84,10 +84,13 @@ inline int feed_key(int code, int value) {
 }
 } // namespace session_child_detail
 
-// Runs File -> New's session in a child with keys from the source; false
-// with *why when the child crashed, hung past the alarm or sent no report.
+// Runs the session (File -> New's unless session_new_game says) in a child
+// with keys from the source; false with *why when the child crashed, hung past the alarm or sent no report.
 // The game's clock stands still at clock_second, which seeds the game.
 inline int64_t session_fixed_second = 0;
+// What the child's session is asked for: 1 File -> New, 0 the character of
+// savefile_path (File -> Open, a save file on the command line).
+inline uint8_t session_new_game = 1;
 inline int64_t session_fixed_clock() { return session_fixed_second; }
 
 inline bool run_session_child(session_key_source source, int first_key, int64_t clock_second, int alarm_seconds,
@@ -119,7 +122,7 @@ inline bool run_session_child(session_key_source source, int first_key, int64_t 
         session_fixed_second = clock_second;
         session_clock = session_fixed_clock;
         quit_hook = quit_with_report;
-        run_game_session(1);
+        run_game_session(session_new_game);
         send_report(1, "the session returned");
     }
     close(fds[1]);

@@ -203,6 +203,7 @@ TEST_F(MonsterFightTest, AnExploderDiesUnlessUnique) {
     set_blows(wolf, {{"EXPLODE", "HURT", 10, 1}});
     int a = monster_at('a', wolf);
     const int b = monster_at('b', rat, 100);
+    // The blast of its death reaches the rat beside it with half its damage.
     EXPECT_EQ(fight(a, b), (std::vector<std::string>{"狼は爆発した。", "狼は爆発して粉々になった。",
                                                     "大鼠は痛みでうなった。"}));
     EXPECT_EQ(sounds().front(), 95);

@@ -559,8 +559,8 @@ TEST_F(MonsterBlowsTest, PetsFriendsAndTheBlowlessNeverStrike) {
 }
 
 // An exploding blow does no harm of its effect: the monster blows itself up
-// and its later blows never come. Only its death blast reaches the player
-// beside it, for (10 + 1) / 2, and poisons.
+// and its later blows never come. The blast of its death reaches the player
+// a grid away: half the blow's damage, and the poison of its type.
 TEST_F(MonsterBlowsTest, AnExplodingMonsterDiesAndStrikesNoMore) {
     set_blows(goblin, {{"EXPLODE", "POISON", 10, 1}, {"HIT", "HURT", 10, 1}});
     const int m = monster_at('a', goblin);
@@ -570,6 +570,7 @@ TEST_F(MonsterBlowsTest, AnExplodingMonsterDiesAndStrikesNoMore) {
     EXPECT_EQ(sounds().front(), 95);
     EXPECT_EQ(monster_on('a'), nullptr);
     EXPECT_EQ(player.hp, 1000 - 5);
+    EXPECT_GE(player.timed_poisoned, 10);
 }
 
 // The player's auras answer a touching blow, fire first; an immune race

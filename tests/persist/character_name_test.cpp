@@ -62,6 +62,8 @@ const base_name_case base_name_cases[] = {
     {"unprintable bytes are dropped", "a\x80" "b\xFD", "ab"},
     {"nothing usable left", "\x80\xFE", "PLAYER"},
     {"spaces and digits stay", "Mina 2", "Mina 2"},
+    {"dots in a row never climb out of the folder", "..", "__"},
+    {"a single dot stays", "a.b...c", "a.b__.c"},
     // 15 pairs fill 30 bytes; the 16th pair ends the base name.
     {"at most 30 bytes of pairs", "あいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
     {"single bytes may follow 30 bytes of pairs", "あいうえおかきくけこさしすせそ!", "あいうえおかきくけこさしすせそ!"},
@@ -79,6 +81,13 @@ TEST_F(CharacterName, BaseNames) {
 }
 
 void hex_quit(const char* text) { std::fprintf(stderr, "QUIT[%s]\n", text ? text : ""); }
+
+TEST_F(CharacterName, SafeFileNamesStayInTheirFolder) {
+    for (const char* name : {"dump.txt", "ソ表", "a.b", "playrecord-Mr..txt", "..x"})
+        EXPECT_TRUE(is_safe_file_name(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "/etc/x", "../x", "a\\b", "c:x"})
+        EXPECT_FALSE(is_safe_file_name(name)) << name;
+}
 
 TEST_F(CharacterName, AControlByteInTheNameEndsTheProgram) {
     name("a\tb");

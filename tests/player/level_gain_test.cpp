@@ -7,6 +7,7 @@
 #include "autopick/pickup_rules.h"
 #include "data/paths.h"
 #include "foundation/random.h"
+#include "persist/character_name.h"
 #include "player/experience.h"
 #include "player/level_gain.h"
 #include "player/patron_rewards.h"
@@ -16,7 +17,7 @@
 namespace {
 
 struct LevelGain : PlayerTest {
-    saved_globals kept{patron_reward_guard, level_up_in_progress, exp_need, take_notes, auto_notes, user_dir};
+    saved_globals kept{patron_reward_guard, level_up_in_progress, exp_need, take_notes, auto_notes, user_dir, player_base_name};
     temp_tree tree;
 
     void SetUp() override {
@@ -186,6 +187,7 @@ TEST_F(LevelGain, GainsAndLossesOfExperience) {
 // shared file; an unchanged level leaves the rules alone.
 TEST_F(LevelGain, AChangedLevelReloadsThePickupRules) {
     std::strcpy(player_name, "ミナ");
+    std::strcpy(player_base_name, "ミナ"); // the rule file is named after the base name
     tree.write("user/picktype.prf", "共通の規則\n");
     check_with(10);
     ASSERT_GE(pickup_rule_count, 1);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -57,4 +58,11 @@ std::string temp_tree::use_folder(char*& global, const std::string& relative) {
     folder_paths_.push_back(make_folder(relative));
     global = folder_paths_.back().data();
     return folder_paths_.back();
+}
+
+std::string read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

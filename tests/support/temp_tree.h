@@ -40,3 +40,6 @@ private:
     std::deque<std::string> folder_paths_; // what the pointed globals hold
     saved_globals globals_;
 };
+
+// The whole file's bytes; empty when it cannot be read.
+std::string read_whole_file(const std::string& path);

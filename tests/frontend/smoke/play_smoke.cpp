@@ -22,8 +22,11 @@
 //       the window's font draws it, and saved as SHOT with the screen's name
 //       before its ".png"; after the opening story the character stands in
 //       the town (saved as "town"), steps onto the staircase and goes down
-//       (saved as "dungeon"), then quits with control-X, and the program ends
-//       with status 0.
+//       (saved as "dungeon"), then saves and quits with control-X, and the
+//       program ends with status 0. A second start opens the save through
+//       File -> Open (the dialog's location typed in), and the level comes
+//       back as it was left: rows 1 to 23 of the window hold the very pixels
+//       of the "dungeon" picture (saved as "opened").
 //   qv_play_smoke sound PROGRAM LIB WORK SHOT
 //       the same start with sound on in the settings file: the title music
 //       plays from the start, and the program must say nothing of its sound
@@ -100,6 +103,8 @@ std::string read_file(const fs::path& p) {
 
 void start(const fs::path& program, const fs::path& work) {
     fs::path err = work / "stderr.txt";
+    child_ended = false;
+    child_status = -1;
     child = fork();
     if (child < 0) fail("cannot fork");
     if (child == 0) {
@@ -126,9 +131,10 @@ std::string window_name(Window w) {
     return name;
 }
 
-// A shown top-level window with the title, waited for; ends the test when
-// the program ends first or nothing comes.
-Window wait_for_window(const std::string& title, int seconds) {
+// A shown top-level window whose title passes the test, waited for; ends
+// the test when the program ends first or nothing comes.
+template <class Wanted>
+Window wait_for_window_where(Wanted wanted, const std::string& what, int seconds) {
     for (int tries = 0; tries < seconds * 10; tries++) {
         Window root, parent, *children = nullptr;
         unsigned n = 0;
@@ -137,16 +143,21 @@ Window wait_for_window(const std::string& title, int seconds) {
             for (unsigned i = 0; i < n && !found; i++) {
                 XWindowAttributes a;
                 if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
-                    window_name(children[i]) == title)
+                    wanted(window_name(children[i])))
                     found = children[i];
             }
             if (children) XFree(children);
         }
         if (found) return found;
-        if (poll_child()) fail("the program ended before its window '" + title + "' showed");
+        if (poll_child()) fail("the program ended before its " + what + " showed");
         pause_ms(100);
     }
-    fail("no window '" + title + "' within " + std::to_string(seconds) + " s");
+    fail("no " + what + " within " + std::to_string(seconds) + " s");
+}
+
+Window wait_for_window(const std::string& title, int seconds) {
+    return wait_for_window_where([&](const std::string& name) { return name == title; }, "window '" + title + "'",
+                                 seconds);
 }
 
 using image = pixel_image;
@@ -464,6 +475,8 @@ void press_keys(const std::string& keys) {
             key(XK_Shift_L, true);
             tap(XK_greater);
             key(XK_Shift_L, false);
+        } else if (k == 27) {
+            tap(XK_Escape);
         } else if (k == 0x18) {
             key(XK_Control_L, true);
             tap(XK_x);
@@ -533,6 +546,86 @@ void switch_tile_sets(Window main, const fs::path& shot, const fs::path& work) {
     }
 }
 
+// A dialog of the program's: a shown window that is neither the main window
+// nor a sub-window.
+Window wait_for_dialog(int seconds) {
+    return wait_for_window_where(
+        [](const std::string& name) { return name != "Quorvelinth" && name.rfind("Term-", 0) != 0; }, "dialog",
+        seconds);
+}
+
+// The rows first..last of the main window's cells whose pixels differ
+// between two pictures of it.
+std::vector<int> differing_rows(const image& a, const image& b, const main_window_look& look, int first, int last) {
+    std::vector<int> rows;
+    if (a.width != b.width || a.height != b.height) {
+        for (int row = first; row <= last; row++) rows.push_back(row);
+        return rows;
+    }
+    for (int row = first; row <= last; row++) {
+        int left, top;
+        place_text(a, look, 0, row, &left, &top);
+        bool same = true;
+        for (int y = top; y < top + look.layout.cell_height && same; y++)
+            for (int x = left; x < left + look.columns * look.layout.cell_width && same; x++)
+                same = a.pixels[size_t(y) * size_t(a.width) + size_t(x)] ==
+                       b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+        if (!same) rows.push_back(row);
+    }
+    return rows;
+}
+
+// Starts the copy and waits for its idle prompt, saved under the name.
+Window start_to_idle_prompt(const fs::path& copy, const fs::path& work, const fs::path& shot,
+                            const main_window_look& look, const char* name) {
+    start(copy, work);
+    Window main = wait_for_window("Quorvelinth", 60);
+    wait_for_text(main, look, {name, prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
+    return main;
+}
+
+// The File menu's item by its letter.
+void choose_from_file_menu(Window main, KeySym letter) {
+    focus(main);
+    key(XK_Alt_L, true);
+    tap(XK_f);
+    key(XK_Alt_L, false);
+    pause_ms(500);
+    tap(letter);
+}
+
+// The second start of the birth run: File -> Open with the save's name typed
+// into the dialog's location, the level checked against the picture taken
+// before the quit, then save and quit again.
+void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path& shot, const main_window_look& look,
+                     const image& left_in_dungeon) {
+    if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
+    Window main = start_to_idle_prompt(copy, work, shot, look, "idle-again");
+    choose_from_file_menu(main, XK_o);
+    Window dialog = wait_for_dialog(30);
+    pause_ms(1000);
+    save_png(capture(dialog), picture_name(shot, "open-dialog"));
+    focus(dialog);
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys("smoke\r");
+    wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
+    pause_ms(500);
+    const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
+    if (!rows.empty())
+        fail("the opened game's screen differs from the one saved in rows " + column_list(rows) + "; see " +
+             picture_name(shot, "dungeon").string() + " and " + picture_name(shot, "opened").string());
+
+    press_keys("\x18");
+    wait_for_text(main, look, {"quit-again", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, shot, work);
+    press_keys("\x1b");
+    const int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 after the second quit: " + read_file(work / "stderr.txt"));
+}
+
 void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
                bool tiles_and_sound) {
     fs::path copy = fresh_work(program, work);
@@ -540,16 +633,8 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
     if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
     const main_window_look look = read_main_window_look(work);
-    start(copy, work);
-    Window main = wait_for_window("Quorvelinth", 60);
-    wait_for_text(main, look, {"idle", prompt_column, prompt_row, prompt_attr, idle_prompt_text}, shot, work);
-
-    focus(main);
-    key(XK_Alt_L, true);
-    tap(XK_f);
-    key(XK_Alt_L, false);
-    pause_ms(500);
-    tap(XK_n);
+    Window main = start_to_idle_prompt(copy, work, shot, look, "idle");
+    choose_from_file_menu(main, XK_n);
 
     // Each screen, and the keys pressed on it.
     const struct {
@@ -570,13 +655,18 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         {{"town", 71, 23, 1, "ロウェン"}, "8>"},
         {{"stairs", 0, 0, 1, "階段を下りて新たなる迷宮へと足を踏み入れた。"}, "\r"},
         {{"dungeon", 70, 23, 2, "地下 1 階"}, "\x18"},
-        // Without a save the quit tells that the character is not kept.
-        {{"quit", 0, 0, 1, "セーブは、まだ作られていないので、このキャラクターは残りません。"}, "\r"},
+        // The quit saves the character, then offers its rank.
+        {{"saved", 0, 0, 1, "ゲームをセーブしています... 終了"}, ""},
+        {{"quit", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, "\x1b"},
     };
+    image left_in_dungeon;
     for (const auto& step : steps) {
         if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
-        if (tiles_and_sound && std::strcmp(step.shown.screen, "dungeon") == 0) switch_tile_sets(main, shot, work);
+        if (std::strcmp(step.shown.screen, "dungeon") == 0) {
+            left_in_dungeon = capture(main);
+            if (tiles_and_sound) switch_tile_sets(main, shot, work);
+        }
         press_keys(step.keys);
     }
 
@@ -587,6 +677,9 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         const std::string err = read_file(work / "stderr.txt");
         if (err.find("quorvelinth:") != std::string::npos) fail("the program reported trouble: " + err);
         std::printf("qv_play_smoke: the tile sets switched through the menu on the first level, with sound on\n");
+    } else {
+        open_saved_game(copy, work, shot, look, left_in_dungeon);
+        std::printf("qv_play_smoke: the game saved, quit and opened again through File -> Open with the same screen\n");
     }
     std::printf("qv_play_smoke: a character made through every birth screen, the town and the first level, pictures %s; ok\n",
                 picture_name(shot, "*").c_str());
