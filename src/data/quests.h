@@ -20,6 +20,7 @@ constexpr int16_t quest_status_taken = 1;
 constexpr int16_t quest_status_completed = 2;
 constexpr int16_t quest_status_reported = 3; // completed and reported; the surface closes it
 constexpr int16_t quest_status_finished = 4; // completed and closed
+constexpr int16_t quest_status_failed = 5;
 // Kill the target race on the quest's level; a random quest does the same.
 constexpr int16_t quest_type_kill = 1;
 constexpr int16_t quest_type_random = 7;
@@ -32,6 +33,8 @@ constexpr int16_t quest_type_kill_all = 6;
 constexpr uint8_t quest_flag_silent = 0x01;
 // The quest counts its monsters wherever they die: its level is not its own.
 constexpr uint8_t quest_flag_not_the_levels_own = 0x02;
+// Leaving the quest's level before it is done fails it.
+constexpr uint8_t quest_flag_fails_on_leave = 0x04;
 
 // quest_count records (misc.txt), zero-filled when made; null before.
 extern quest_record* quest_list;

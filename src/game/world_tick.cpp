@@ -57,14 +57,11 @@ namespace {
 constexpr int tick_length = 10;
 constexpr uint32_t day_length = 100000;
 constexpr int normal_regeneration = 197; // the amount of a tick with food enough
-constexpr uint8_t quest_flag_fails_on_leave = 0x4;
-constexpr int16_t quest_status_failed = 5;
 constexpr int gorged_food = 15000;
 
 constexpr int sound_ambient_day = 129;
 constexpr int sound_ambient_night = 130;
 constexpr int sound_ambient_dungeon = 131; // 131..135 by depth
-constexpr int sound_teleport_level = 24;
 
 constexpr uint8_t feature_sigil_step_first = 65;
 constexpr uint8_t feature_sigil_step_last = 69;
@@ -403,7 +400,7 @@ void count_down_recall() {
         player.current_quest_index = 0;
     }
     player.leaving = 1;
-    play_sound(sound_teleport_level);
+    play_sound(sound_tplevel);
 }
 
 void change_day_and_night() {

@@ -55,11 +55,6 @@ bool path_arrives(const monster_record& monster, int row, int col, uint32_t flag
     return n > 0 && path[n - 1].row == row && path[n - 1].column == col;
 }
 
-// Strictly inside the level's outer edge.
-bool inside_level(int row, int col) {
-    return row >= 1 && col >= 1 && row <= level_height - 2 && col <= level_width - 2;
-}
-
 // The first of the five directions towards a vector's opposite, then the
 // list it heads.
 void directions_from_vector(int dy, int dx, direction_list& list) {
@@ -301,7 +296,7 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
         const distance_ring& ring = distance_rings[k];
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            if (!inside_level(y, x)) continue;
+            if (!grid_inside_border(y, x)) continue;
             const grid_cell& grid = grid_at(y, x);
             if (wall_like(grid.cell_feature)) continue;
             if (flow_in_use() && (grid.flow_stamp < player_stamp || grid.flow_cost > own.flow_cost + 2 * k)) continue;
@@ -330,7 +325,7 @@ bool seek_hiding_grid(int index, int* dy, int* dx) {
         const distance_ring& ring = distance_rings[k];
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            if (!inside_level(y, x)) continue;
+            if (!grid_inside_border(y, x)) continue;
             const grid_cell& grid = grid_at(y, x);
             if (wall_like(grid.cell_feature) || grid.cell_monster != 0 || (grid.cell_info & grid_in_view)) continue;
             if (y == player_row && x == player_col) continue;

@@ -47,10 +47,9 @@ constexpr uint8_t trees = 96;
 // The game's ceiling of a monster's hit points.
 constexpr int32_t most_hit_points = 30000;
 
-// Rows 1 .. level_height - 2 and columns 1 .. level_width - 2.
+// Off the border, on a row of the cave that is there.
 bool in_inner_area(int row, int column) {
-    return row >= 1 && column >= 1 && row <= level_height - 2 && column <= level_width - 2 && row < cave_row_count &&
-           column < cave_column_count && cave_rows[row];
+    return grid_inside_border(row, column) && row < cave_row_count && column < cave_column_count && cave_rows[row];
 }
 
 // Runes and sigil grids: no monster is placed or summoned onto them.

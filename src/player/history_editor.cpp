@@ -113,6 +113,8 @@ void edit_history() {
             term_erase_cells(0, 11, 255);
             term_erase_cells(0, 17, 255);
             draw_text_attr(colour_light_green, "(キャラクターの生い立ち - 編集済み)", 11, 20);
+            // The character under the cursor goes back to the plain colour.
+            for (int i = 0; i < history_line_count; ++i) draw_text(lines[i], first_row + i, text_column);
             break;
         } else if (key == key_escape) {
             erase_rows_from(11);

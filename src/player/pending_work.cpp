@@ -14,15 +14,13 @@
 #include "player/side_panel.h"
 #include "player/subwindows.h"
 #include "screens/character_sheet.h"
+#include "town/quest_levels.h"
 #include "world/field_of_view.h"
 #include "world/light_areas.h"
 #include "world/map_drawing.h"
 #include "world/noise_flow.h"
 
 namespace {
-
-constexpr int first_random_quest = 40;
-constexpr int last_random_quest = 44;
 
 // What the side panel draws, and what the status line draws.
 constexpr uint32_t side_panel_lines = redraw_race_class | redraw_title | redraw_level | redraw_experience |

@@ -6,41 +6,11 @@
 #include <map>
 #include <string>
 
-#include "monster_melee_fixture.h"
-#include "monsters/monster_names.h"
-#include "monsters/monster_list.h"
+#include "monster_spell_fixture.h"
 #include "objects/info_entries.h"
-#include "monsters/monster_spell_choice.h"
-#include "monsters/monster_spells_at_player.h"
-#include "game/game_state.h"
 #include "player/timed_states.h"
-#include "support/saved_globals.h"
 
 namespace {
-
-struct MonsterSpellTest : MonsterMeleeTest {
-    saved_globals options{smart_learn, smart_cheat, stupid_monsters, playing_flag};
-
-    void SetUp() override {
-        MonsterMeleeTest::SetUp();
-        smart_learn = smart_cheat = stupid_monsters = 0;
-        playing_flag = 1;
-        player.skill_save = 0;
-    }
-
-    // A caster of the level with only the spells named, casting at every
-    // chance, beside the player.
-    int caster(std::initializer_list<std::string_view> flags, int level = 30, int hit_points = 100) {
-        const int r = add_race({"魔導師", level, 'p', flags});
-        races[r].spell_freq = races[r].spell_freq2 = 100;
-        return monster_at('c', r, hit_points);
-    }
-    std::string name_of(int m) const {
-        char name[monster_name_size];
-        describe_monster_name(name, monster_list[m], 0);
-        return name;
-    }
-};
 
 TEST_F(MonsterSpellTest, StupidRaceChoosesUniformlyAmongAllItsSpells) {
     const int m = caster({"STUPID", "BR_FIRE", "BA_COLD", "HEAL"});
@@ -240,6 +210,78 @@ TEST_F(MonsterSpellTest, FarCasterCastsOnlyWhenHurt) {
     monster_list[m].hurt_by_column = monster_list[m].column;
     EXPECT_TRUE(cast_monster_spell_at_player(m));
     EXPECT_EQ(monster_list[m].hurt_by_row, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The purposes a thinking caster narrows its words to, by its state: how
+// often the choice lands among the spells watched, and how often on none.
+TEST_F(MonsterSpellTest, ThinkingCasterChoosesByPurpose) {
+    const spell_words escape = spell_group_escape, blink = spells_named("BLINK"), heal = spells_named("HEAL"),
+                      fire = spells_named("BR_FIRE"), summons = spell_group_summon,
+                      invulner = spells_named("INVULNER"), haste = spells_named("HASTE"),
+                      shriek = spells_named("SHRIEK");
+    const struct {
+        const char* what;
+        std::initializer_list<std::string_view> spells;
+        int hit_points = 100, distance = 10;
+        bool afraid = false, invulnerable = false;
+        int speed = 110;
+        spell_words watched;
+        double share, none;
+    } rows[] = {
+        // Escape half the time; else HEAL is wanted and missing, else BLINK.
+        {"a quarter hurt", {"BLINK", "TPORT"}, 24, 10, false, false, 110, escape, 0.5 + 0.5 * 0.4 * 0.5, 0.4},
+        {"afraid", {"BLINK", "TPORT", "BR_FIRE"}, 100, 10, true, false, 110, escape, 0.5 + 0.5 * 0.15 * 0.5,
+         0.5 * 0.15 * 0.5},
+        {"the player close", {"BLINK", "BR_FIRE"}, 100, 2, false, false, 110, blink, 0.75 + 0.25 * 0.15 * 0.5,
+         0.25 * 0.15 * 0.5},
+        {"the player far", {"BLINK", "BR_FIRE"}, 100, 10, false, false, 110, blink, 0.15 * 0.5, 0.15 * 0.5},
+        {"badly hurt healer", {"HEAL", "BR_FIRE"}, 20, 10, false, false, 110, heal, 0.5 + 0.5 * 0.6,
+         0.5 * 0.4 * 0.15},
+        {"hurt healer", {"HEAL", "BR_FIRE"}, 70, 10, false, false, 110, heal, 0.6, 0.4 * 0.15},
+        {"summoner", {"S_MONSTER", "BR_FIRE"}, 100, 10, false, false, 110, summons, 0.5, 0.5 * 0.15},
+        {"summoner breathes", {"S_MONSTER", "BR_FIRE"}, 100, 10, false, false, 110, fire, 0.5 * 0.85, 0.5 * 0.15},
+        {"shield", {"INVULNER", "SHRIEK"}, 100, 10, false, false, 110, invulner, 0.5, 0.5 * 0.15},
+        {"shield up", {"INVULNER", "SHRIEK"}, 100, 10, false, true, 110, shriek, 0.85, 0.15},
+        {"haste at its speed", {"HASTE", "SHRIEK"}, 100, 10, false, false, 110, haste, 0.2, 0.8 * 0.15},
+        {"haste when slowed", {"HASTE", "SHRIEK"}, 100, 10, false, false, 100, haste, 0.3, 0.7 * 0.15},
+    };
+    constexpr int tries = 4000;
+    for (const auto& row : rows) {
+        const int m = caster(row.spells);
+        monster_record& monster = monster_list[m];
+        monster.hit_points = static_cast<int16_t>(row.hit_points);
+        monster.distance = static_cast<uint8_t>(row.distance);
+        monster.afraid = row.afraid ? 10 : 0;
+        monster.invulnerable = row.invulnerable ? 5 : 0;
+        monster.speed = static_cast<uint8_t>(row.speed);
+        const spell_words all = words_of(*race_entry(monster.race));
+        int watched = 0, none = 0;
+        for (int i = 0; i < tries; ++i) {
+            const int spell = choose_monster_spell(m, all.w1, all.w2, all.w3);
+            if (spell == 0) {
+                ++none;
+                continue;
+            }
+            const int bit = (spell - first_monster_spell) % 32;
+            const uint32_t word[3] = {row.watched.w1, row.watched.w2, row.watched.w3};
+            watched += (word[(spell - first_monster_spell) / 32] >> bit) & 1;
+        }
+        EXPECT_NEAR(watched, tries * row.share, 110) << row.what;
+        EXPECT_NEAR(none, tries * row.none, 110) << row.what;
+        remove_monster_by_index(m);
+    }
+    // In the simple-monster mode a thinking caster chooses as a stupid one.
+    stupid_monsters = 1;
+    const int m = caster({"HEAL", "BR_FIRE"});
+    monster_list[m].hit_points = 20;
+    const spell_words all = words_of(*race_entry(monster_list[m].race));
+    int heals = 0;
+    for (int i = 0; i < tries; ++i) heals += choose_monster_spell(m, all.w1, all.w2, all.w3) == 162;
+    EXPECT_NEAR(heals, tries / 2, 110);
 }
 
 }  // namespace

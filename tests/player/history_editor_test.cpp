@@ -81,11 +81,11 @@ TEST_F(HistoryEditor, EnterKeepsTheEditAndEscBringsTheOldLinesBack) {
     const std::string& editing = main_window->screens_at_waits.at(0);
     EXPECT_NE(editing.find("(キャラクターの生い立ち - 編集モード)"), std::string::npos);
     EXPECT_NE(editing.find("[ カーソルキーで移動、Enterで終了 ]"), std::string::npos);
-    // The character under the cursor, after the one typed, both halves of its
-    // pair, in light blue.
-    EXPECT_EQ(headless_cell_at(main_window, 12, 12).attr, 14);
-    EXPECT_EQ(headless_cell_at(main_window, 13, 12).attr, 14);
-    EXPECT_EQ(headless_cell_at(main_window, 10, 12).attr, 1);
+    // While editing, the character under the cursor, after the one typed, is
+    // drawn in light blue, both halves of its pair; once Enter is pressed every
+    // character is back in the plain colour.
+    EXPECT_NE(headless_log(main_window).find("text 12,12 c14 \"い\""), std::string::npos);
+    for (int x = 10; x < 22; ++x) EXPECT_EQ(headless_cell_at(main_window, x, 12).attr, 1) << x;
 
     set_lines({"古い生い立ち", "二行目"});
     headless_type(main_window, "新しい\x1B");
