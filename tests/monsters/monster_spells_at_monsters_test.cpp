@@ -442,6 +442,18 @@ TEST_F(MonsterSpellAtMonsterTest, RaisedCountersStopAtTheirLimits) {
     EXPECT_EQ(monster_list[t].stunned, 255);
 }
 
+// A mind blast that kills tells the target's end and wakes nothing after:
+// the slot is free.
+TEST_F(MonsterSpellAtMonsterTest, AKillingSpellLeavesTheTargetsSlotFree) {
+    const int c = put('a', caster_race({138}), 100);
+    const int t = put('b', target_race(), 1);
+    ASSERT_TRUE(cast(c));
+    EXPECT_TRUE(said_in_order({"魔導師は狼をじっと睨んだ。", "狼は精神攻撃を食らった。",
+                               "狼の精神は崩壊し、肉体は抜け殻となった。"}));
+    EXPECT_EQ(live_monster(t), nullptr);
+    EXPECT_EQ(monster_on('b'), nullptr);
+}
+
 // Far from the player only the spells told for a seen caster show, and the
 // target messages that need only a seen target.
 TEST_F(MonsterSpellAtMonsterTest, FarFromThePlayerOnlySomeSpellsAreTold) {
