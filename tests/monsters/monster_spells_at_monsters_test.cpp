@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "monster_melee_fixture.h"
-#include "monsters/monster_list.h"
+#include "monster_spell_fixture.h"
 #include "monsters/monster_spells_at_monsters.h"
 #include "monsters/race_flags.h"
 #include "monsters/summoning.h"
-#include "support/saved_globals.h"
 #include "world/line_of_sight.h"
 
 namespace {
@@ -29,13 +26,11 @@ std::string fill(const std::string& text, const std::string& first, const std::s
     return out;
 }
 
-struct MonsterSpellAtMonsterTest : MonsterMeleeTest {
-    saved_globals options{smart_learn, smart_cheat, stupid_monsters, playing_flag, summon_kin_symbol};
+struct MonsterSpellAtMonsterTest : MonsterSpellTest {
+    saved_globals kin{summon_kin_symbol};
 
     void SetUp() override {
-        MonsterMeleeTest::SetUp();
-        smart_learn = smart_cheat = stupid_monsters = 0;
-        playing_flag = 1;
+        MonsterSpellTest::SetUp();
         // a casts at b; n stands beside the player; x and y are far from it;
         // w is behind the wall from a; v is off a's row.
         ASSERT_TRUE(draw_fixture_level({
@@ -78,10 +73,6 @@ struct MonsterSpellAtMonsterTest : MonsterMeleeTest {
         monster_list[m].status = status;
         monster_list[m].distance = static_cast<uint8_t>(grid_distance(player_row, player_col, at.row, at.col));
         return m;
-    }
-    // Removes every monster of the level.
-    void clear_monsters() {
-        for (int i : live_indices()) remove_monster_by_index(i);
     }
     bool cast(int m) {
         forget_output();
@@ -145,7 +136,7 @@ TEST_F(MonsterSpellAtMonsterTest, ProjectingSpellsAreToldSeenBlindHeardOrNotAndH
         const std::string blind = fill(row.blind ? row.blind : row.seen, caster_name, target_name);
 
         // Seen by a player who sees: the seen text, the sound, the harm.
-        clear_monsters();
+        remove_all_monsters();
         int c = put('a', caster, 300), t = put('b', target, 5000);
         player.timed_blind = 0;
         ASSERT_TRUE(cast(c));
@@ -160,7 +151,7 @@ TEST_F(MonsterSpellAtMonsterTest, ProjectingSpellsAreToldSeenBlindHeardOrNotAndH
         EXPECT_TRUE(knows_spell(races[caster], row.spell));
 
         // A blind player who still senses the caster.
-        clear_monsters();
+        remove_all_monsters();
         c = put('a', caster, 300);
         t = put('b', target, 5000);
         player.timed_blind = 10;
@@ -169,7 +160,7 @@ TEST_F(MonsterSpellAtMonsterTest, ProjectingSpellsAreToldSeenBlindHeardOrNotAndH
         player.timed_blind = 0;
 
         // Only the target seen: the caster is "something".
-        clear_monsters();
+        remove_all_monsters();
         c = put('a', caster, 300);
         t = put('b', target, 5000);
         hide(c);
@@ -178,7 +169,7 @@ TEST_F(MonsterSpellAtMonsterTest, ProjectingSpellsAreToldSeenBlindHeardOrNotAndH
 
         // Neither seen: heard, not told, and unlearnt.
         races[caster].known_flags[3] = races[caster].known_flags[4] = 0;
-        clear_monsters();
+        remove_all_monsters();
         c = put('a', caster, 300);
         t = put('b', target, 5000);
         hide(c);
@@ -192,7 +183,7 @@ TEST_F(MonsterSpellAtMonsterTest, ProjectingSpellsAreToldSeenBlindHeardOrNotAndH
 
         // Far from the player, seen: the spell is neither told nor heard
         // (the target's pain still shows).
-        clear_monsters();
+        remove_all_monsters();
         c = put('a', caster, 300);
         t = put('b', target, 5000);
         monster_list[c].distance = monster_list[t].distance = 30;
@@ -240,10 +231,10 @@ TEST_F(MonsterSpellAtMonsterTest, CastersFindTargetsOnTheOtherSide) {
         const int t = put('b', add_race({"狼", 1, 'C', row.target_flags}), 1000, row.target_status);
         EXPECT_EQ(cast(c), row.cast);
         EXPECT_EQ(monster_list[t].hit_points < 1000, row.cast);
-        EXPECT_EQ(said(fill("%^sが%sに向かってマジック・ミサイルの呪文を唱えた。", name_of(monster_list[c]),
-                            name_of(monster_list[t]))),
+        EXPECT_EQ(said(fill("%^sが%sに向かってマジック・ミサイルの呪文を唱えた。", name_of(c),
+                            name_of(t))),
                   row.cast);
-        clear_monsters();
+        remove_all_monsters();
     }
 }
 
@@ -388,7 +379,7 @@ TEST_F(MonsterSpellAtMonsterTest, DirectSpellsActOnTheRecords) {
             }
             EXPECT_EQ(monster_list[t].sleep == 0, row.wakes);
             row.effect(monster_list[c], monster_list[t]);
-            clear_monsters();
+            remove_all_monsters();
         }
     }
 }
@@ -478,7 +469,7 @@ TEST_F(MonsterSpellAtMonsterTest, FarFromThePlayerOnlySomeSpellsAreTold) {
         ASSERT_TRUE(cast(c));
         EXPECT_EQ(logged(), row.told);
         EXPECT_EQ(heard_noise_flag, 0);
-        clear_monsters();
+        remove_all_monsters();
     }
 }
 
@@ -532,13 +523,13 @@ TEST_F(MonsterSpellAtMonsterTest, SummonsComeBesideTheTargetOnTheCastersSide) {
         SCOPED_TRACE(row.spell);
         // Unseen, the target's new company is heard.
         for (bool seen : {true, false}) {
-            clear_monsters();
+            remove_all_monsters();
             const int caster = caster_race({row.spell}, {"EVIL"}, 5);
             const int c = put('a', caster, 100, row.caster_status);
             const int t = put('b', target_race());
             if (!seen) hide(t);
             ASSERT_TRUE(cast(c));
-            EXPECT_TRUE(said(fill(row.told, name_of(monster_list[c]), "仲間")));
+            EXPECT_TRUE(said(fill(row.told, name_of(c), "仲間")));
             EXPECT_TRUE(played(row.sound));
             std::vector<int> summoned;
             for (int i : live_indices())
