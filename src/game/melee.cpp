@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/info_records.h"
+#include "data/maxima.h"
 #include "effects/element_damage.h"
 #include "effects/mass_effects.h"
 #include "effects/teleportation.h"
@@ -53,32 +54,32 @@ constexpr race_flag race_no_conf = race_flag_named("NO_CONF");
 constexpr race_flag race_res_tele = race_flag_named("RES_TELE");
 constexpr race_flag race_breathes_chaos = race_flag_named("BR_CHAO");
 
-// One row of the slays and brands: the weapon's flag, the race flag it
-// needs (a brand needs the race's immunity to be absent), the multiplier in
-// tenths.
+// One row of the slays and brands: the object's flag, the race flag it
+// needs (a brand needs the race's immunity to be absent), and the multiplier
+// in tenths by who strikes with it (0: not for that use).
 struct slay_row {
     object_flag weapon;
     race_flag race;
     bool brand;
-    int multiplier;
+    int multiplier[3]; // slay_melee, slay_ammunition, slay_launcher
 };
 
 constexpr slay_row slay_rows[] = {
-    {object_flag_named("SLAY_HUMAN"), race_flag_named("HUMAN"), false, 30},
-    {object_flag_named("SLAY_ANIMAL"), race_flag_named("ANIMAL"), false, 25},
-    {object_flag_named("SLAY_EVIL"), race_flag_named("EVIL"), false, 20},
-    {object_flag_named("SLAY_UNDEAD"), race_flag_named("UNDEAD"), false, 30},
-    {object_flag_named("SLAY_DEMON"), race_flag_named("DEMON"), false, 30},
-    {object_flag_named("SLAY_ORC"), race_flag_named("ORC"), false, 30},
-    {object_flag_named("SLAY_TROLL"), race_flag_named("TROLL"), false, 30},
-    {object_flag_named("SLAY_GIANT"), race_flag_named("GIANT"), false, 30},
-    {object_flag_named("SLAY_DRAGON"), race_flag_named("DRAGON"), false, 30},
-    {object_flag_named("KILL_DRAGON"), race_flag_named("DRAGON"), false, 50},
-    {object_flag_named("BRAND_ACID"), race_flag_named("IM_ACID"), true, 25},
-    {object_flag_named("BRAND_ELEC"), race_flag_named("IM_ELEC"), true, 25},
-    {object_flag_named("BRAND_FIRE"), race_flag_named("IM_FIRE"), true, 25},
-    {object_flag_named("BRAND_COLD"), race_flag_named("IM_COLD"), true, 25},
-    {object_flag_named("BRAND_POIS"), race_flag_named("IM_POIS"), true, 25},
+    {object_flag_named("SLAY_HUMAN"), race_flag_named("HUMAN"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_ANIMAL"), race_flag_named("ANIMAL"), false, {25, 17, 0}},
+    {object_flag_named("SLAY_EVIL"), race_flag_named("EVIL"), false, {20, 15, 0}},
+    {object_flag_named("SLAY_UNDEAD"), race_flag_named("UNDEAD"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_DEMON"), race_flag_named("DEMON"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_ORC"), race_flag_named("ORC"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_TROLL"), race_flag_named("TROLL"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_GIANT"), race_flag_named("GIANT"), false, {30, 20, 0}},
+    {object_flag_named("SLAY_DRAGON"), race_flag_named("DRAGON"), false, {30, 20, 0}},
+    {object_flag_named("KILL_DRAGON"), race_flag_named("DRAGON"), false, {50, 30, 0}},
+    {object_flag_named("BRAND_ACID"), race_flag_named("IM_ACID"), true, {25, 17, 20}},
+    {object_flag_named("BRAND_ELEC"), race_flag_named("IM_ELEC"), true, {25, 17, 20}},
+    {object_flag_named("BRAND_FIRE"), race_flag_named("IM_FIRE"), true, {25, 17, 20}},
+    {object_flag_named("BRAND_COLD"), race_flag_named("IM_COLD"), true, {25, 17, 20}},
+    {object_flag_named("BRAND_POIS"), race_flag_named("IM_POIS"), true, {25, 17, 20}},
 };
 
 // The auras, in the order they burn, and what shields the player from each.
@@ -249,15 +250,13 @@ int critical_hit_melee(int weight, int plus, int damage) {
     return damage;
 }
 
-int apply_slay_multiplier(const object_record* weapon, monster_record& monster, int damage) {
-    if (!weapon || !hurts_missile_or_weapon(weapon->tval) || !race_info_array) return damage;
-    uint32_t flags = first_flag_word(*weapon);
-    if (player.timed_weapon_glow) flags |= player.weapon_glow_kinds;
+int best_slay_multiplier(const uint32_t words[3], monster_record& monster, slay_use use) {
+    if (!race_info_array || monster.race <= 0 || monster.race >= race_info_count) return 10;
     race_info& race = race_info_array[monster.race];
-
     int multiplier = 10;
     for (const slay_row& row : slay_rows) {
-        if (!has_flag(flags, row.weapon)) continue;
+        const int value = row.multiplier[use];
+        if (!value || !has_object_flag(words, row.weapon)) continue;
         const bool race_flag_set = race_has(race, row.race);
         if (row.brand && race_flag_set) {
             if (monster.visible) learn_race_flag(race, row.race);
@@ -265,9 +264,16 @@ int apply_slay_multiplier(const object_record* weapon, monster_record& monster, 
         }
         if (!row.brand && !race_flag_set) continue;
         if (monster.visible && !row.brand) learn_race_flag(race, row.race);
-        multiplier = std::max(multiplier, row.multiplier);
+        multiplier = std::max(multiplier, value);
     }
-    return damage * multiplier / 10;
+    return multiplier;
+}
+
+int apply_slay_multiplier(const object_record* weapon, monster_record& monster, int damage) {
+    if (!weapon || !hurts_missile_or_weapon(weapon->tval)) return damage;
+    uint32_t words[3] = {first_flag_word(*weapon), 0, 0};
+    if (player.timed_weapon_glow) words[0] |= player.weapon_glow_kinds;
+    return damage * best_slay_multiplier(words, monster, slay_melee) / 10;
 }
 
 void suffer_monster_auras(int monster_index) {

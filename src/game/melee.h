@@ -23,6 +23,14 @@ void attack_monster_in_melee(int row, int column);
 // level turns the damage into more, with its message and sound.
 int critical_hit_melee(int weight, int plus, int damage);
 
+// Who strikes with a slay or brand: each has its own multipliers.
+enum slay_use { slay_melee, slay_ammunition, slay_launcher };
+
+// The largest multiplier in tenths (10 when none) of the slays and brands
+// in the object flag words that apply to the monster's race, as the use
+// weighs them; what a visible monster shows is learnt.
+int best_slay_multiplier(const uint32_t words[3], monster_record& monster, slay_use use);
+
 // The damage times the largest slay or brand of the weapon that applies to
 // the monster (missiles and weapons only); what a visible monster shows is
 // learnt.

@@ -58,41 +58,6 @@ constexpr int aim_distance = 99;
 constexpr object_flag flag_throw = object_flag_named("THROW");
 constexpr object_flag flag_kill_dragon = object_flag_named("KILL_DRAGON");
 
-// The ammunition's slays: the object flag, the race flag and the multiplier
-// in tenths.
-struct missile_slay_row {
-    object_flag object;
-    race_flag race;
-    int multiplier;
-};
-
-constexpr missile_slay_row missile_slays[] = {
-    {object_flag_named("SLAY_HUMAN"), race_flag_named("HUMAN"), 20},
-    {object_flag_named("SLAY_ANIMAL"), race_flag_named("ANIMAL"), 17},
-    {object_flag_named("SLAY_EVIL"), race_flag_named("EVIL"), 15},
-    {object_flag_named("SLAY_UNDEAD"), race_flag_named("UNDEAD"), 20},
-    {object_flag_named("SLAY_DEMON"), race_flag_named("DEMON"), 20},
-    {object_flag_named("SLAY_ORC"), race_flag_named("ORC"), 20},
-    {object_flag_named("SLAY_TROLL"), race_flag_named("TROLL"), 20},
-    {object_flag_named("SLAY_GIANT"), race_flag_named("GIANT"), 20},
-    {object_flag_named("SLAY_DRAGON"), race_flag_named("DRAGON"), 20},
-    {flag_kill_dragon, race_flag_named("DRAGON"), 30},
-};
-
-// Brands and the immunity that stops each.
-struct missile_brand_row {
-    object_flag object;
-    race_flag immunity;
-};
-
-constexpr missile_brand_row missile_brands[] = {
-    {object_flag_named("BRAND_ACID"), race_flag_named("IM_ACID")},
-    {object_flag_named("BRAND_ELEC"), race_flag_named("IM_ELEC")},
-    {object_flag_named("BRAND_FIRE"), race_flag_named("IM_FIRE")},
-    {object_flag_named("BRAND_COLD"), race_flag_named("IM_COLD")},
-    {object_flag_named("BRAND_POIS"), race_flag_named("IM_POIS")},
-};
-
 constexpr race_flag race_demon = race_flag_named("DEMON");
 constexpr race_flag race_undead = race_flag_named("UNDEAD");
 constexpr race_flag race_nonliving = race_flag_named("NONLIVING");
@@ -277,37 +242,23 @@ int missile_critical(const object_record* object, int chance, int bonus, int dam
 }
 
 int missile_slay_damage(monster_record& monster, const object_record* ammunition, int damage) {
-    race_info* race = race_of(monster);
-    if (!race || !is_ammunition(ammunition->tval)) return damage;
+    if (!race_of(monster) || !is_ammunition(ammunition->tval)) return damage;
     uint32_t words[3] = {};
     collect_object_flags(ammunition, &words[0], &words[1], &words[2]);
-    int multiplier = 10;
-    for (const missile_slay_row& row : missile_slays) {
-        if (!has_object_flag(words, row.object) || !race_has(*race, row.race)) continue;
-        if (monster.visible) learn_race_flag(*race, row.race);
-        int value = row.multiplier;
-        if (row.object.mask == flag_kill_dragon.mask && row.object.word == flag_kill_dragon.word &&
-            ammunition->name1 == artifact_roaring_arrow && pack_objects[slot_bow].name1 == artifact_dragon_bow &&
-            monster.race == race_bow_and_arrow_foe)
-            value *= 5;
-        multiplier = std::max(multiplier, value);
+    int multiplier = best_slay_multiplier(words, monster, slay_ammunition);
+    // The dragon-slaying pair against its foe strikes five times as hard.
+    if (has_object_flag(words, flag_kill_dragon) && ammunition->name1 == artifact_roaring_arrow &&
+        pack_objects[slot_bow].name1 == artifact_dragon_bow && monster.race == race_bow_and_arrow_foe) {
+        uint32_t kill_dragon[3] = {};
+        kill_dragon[flag_kill_dragon.word] = flag_kill_dragon.mask;
+        const int kill = best_slay_multiplier(kill_dragon, monster, slay_ammunition);
+        if (kill > 10) multiplier = std::max(multiplier, 5 * kill);
     }
-    auto apply_brands = [&](const uint32_t* flags, int value) {
-        for (const missile_brand_row& row : missile_brands) {
-            if (!has_object_flag(flags, row.object)) continue;
-            if (race_has(*race, row.immunity)) {
-                if (monster.visible) learn_race_flag(*race, row.immunity);
-            } else {
-                multiplier = std::max(multiplier, value);
-            }
-        }
-    };
-    apply_brands(words, 17);
     const object_record& launcher = pack_objects[slot_bow];
     if (launcher.kind && launcher.tval == tval_bow) {
         uint32_t bow[3] = {};
         collect_object_flags(&launcher, &bow[0], &bow[1], &bow[2]);
-        apply_brands(bow, 20);
+        multiplier = std::max(multiplier, best_slay_multiplier(bow, monster, slay_launcher));
     }
     return damage * multiplier / 10;
 }

@@ -15,6 +15,7 @@
 #include "game/targeting.h"
 #include "monsters/monster_turn_fixture.h"
 #include "objects/object_classes.h"
+#include "objects/object_list.h"
 #include "objects/pack.h"
 #include "player/timed_states.h"
 #include "screens/options.h"
@@ -358,6 +359,104 @@ TEST_F(ItemUse, ActivationRechargeAndCurse) {
     EXPECT_FALSE(is_activatable(&lying)) << "not while it lies on the level";
     ring.ident = 0;
     EXPECT_FALSE(is_activatable(&ring)) << "not before it is known";
+}
+
+// Devices lying on the floor: a pile of two must be picked up first, at no
+// cost; a single one works where it lies, its charge spent there (a known
+// staff or wand tells the charges left on the floor).
+TEST_F(ItemUse, DevicesUsedFromTheFloor) {
+    struct row {
+        int tval;
+        void (*use)(int item);
+        const char* pick_up_first;
+    } rows[] = {
+        {tval_staff, use_staff, "まずはスタッフを拾わなければ。"},
+        {tval_wand, aim_wand, "まずはワンドを拾わなければ。"},
+        {tval_rod, zap_rod, "まずはロッドを拾わなければ。"},
+    };
+    for (const row& r : rows) {
+        const int k = kind(r.tval, 99, 5, 10);
+        kind_table[k].aware = 1;
+        const int index = drop(k, '@');
+        object_record& device = object_list[index];
+        device.sval = 99;
+        device.number = 2;
+        device.pval = r.tval == tval_rod ? 20 : 5;
+        device.ident = ident_known;
+        command_direction = 6;
+        energy_used = 0;
+        r.use(-index);
+        EXPECT_EQ(last_message(), r.pick_up_first);
+        EXPECT_EQ(energy_used, 0);
+
+        device.number = 1;
+        device.pval = r.tval == tval_rod ? 10 : 5;
+        r.use(-index);
+        EXPECT_EQ(energy_used, 100) << "tval " << r.tval;
+        if (r.tval == tval_rod) {
+            EXPECT_EQ(device.timeout, 10);
+        } else {
+            EXPECT_EQ(device.pval, 4) << "tval " << r.tval;
+            EXPECT_EQ(last_message(), "この床上のアイテムは、あと 4 回分の魔力が残っている。");
+        }
+        remove_objects_at_grid(player_row, player_col);
+    }
+}
+
+// A scroll read from the floor is used up there; the last one leaves the
+// grid.
+TEST_F(ItemUse, AScrollReadFromTheFloor) {
+    const int k = kind(70, 33);
+    const int index = drop(k, '@');
+    object_list[index].sval = 33;
+    object_list[index].number = 2;
+    read_scroll(-index);
+    EXPECT_EQ(object_list[index].number, 1);
+    EXPECT_TRUE(logged("床上には、まだ 品の巻物がある。")) << last_message();
+    read_scroll(-index);
+    EXPECT_EQ(cave_rows[player_row][player_col].cell_object, 0);
+}
+
+// Cancelling the choice of a scroll of identify: unknown, it costs the turn
+// and is learnt but kept; known, it costs nothing. The staff and the rod of
+// identify keep their charge the same way.
+TEST_F(ItemUse, CancellingIdentifyKeepsTheScroll) {
+    for (int aware : {0, 1}) {
+        const int k = kind(70, 12);
+        kind_table[k].aware = static_cast<uint8_t>(aware);
+        carry(k, 2);
+        pack_objects[1] = object_record{};
+        pack_objects[1].kind = static_cast<int16_t>(kind(tval_sword, 0));
+        pack_objects[1].tval = tval_sword;
+        pack_objects[1].number = 1;
+        pack_count = 2;
+        headless_type(main_window, "\x1b\x1b\x1b");
+        energy_used = 0;
+        read_scroll(0);
+        EXPECT_EQ(energy_used, aware ? 0 : 100) << "aware " << aware;
+        EXPECT_EQ(kind_table[k].aware, 1);
+        EXPECT_EQ(pack_objects[0].number, 2);
+    }
+    const int staff = kind(tval_staff, 5);
+    kind_table[staff].aware = 1;
+    carry(staff, 1, 3);
+    pack_objects[1].kind = static_cast<int16_t>(kind(tval_sword, 0));
+    pack_objects[1].tval = tval_sword;
+    pack_objects[1].number = 1;
+    pack_count = 2;
+    headless_type(main_window, "\x1b\x1b\x1b");
+    use_staff(0);
+    EXPECT_EQ(pack_objects[0].pval, 3);
+    EXPECT_EQ(energy_used, 0);
+
+    const int rod = kind(tval_rod, 2, 5, 40);
+    kind_table[rod].aware = 1;
+    carry(rod, 1, 40);
+    pack_count = 2;
+    headless_type(main_window, "\x1b\x1b\x1b");
+    zap_rod(0);
+    EXPECT_EQ(pack_objects[0].timeout, 0);
+    EXPECT_EQ(energy_used, 0);
 }
 
 } // namespace

@@ -160,6 +160,22 @@ struct SpellTableTest : MonsterSpellTest {
         EXPECT_TRUE(cast_monster_spell_at_player(m));
         return base.hp - player.hp;
     }
+    // A hundred casts stay within the range (even numbers only when asked),
+    // and their mean is near its middle: every formula here is symmetric.
+    void expect_damage_between(int spell, int m, int low, int high, bool even) {
+        constexpr int casts = 100;
+        int64_t sum = 0;
+        for (int i = 0; i < casts; ++i) {
+            const int lost = damage_of_cast(m);
+            ASSERT_GE(lost, low) << spell;
+            ASSERT_LE(lost, high) << spell;
+            if (even) {
+                ASSERT_EQ(lost % 2, 0) << spell;
+            }
+            sum += lost;
+        }
+        EXPECT_NEAR(double(sum) / casts, (low + high) / 2.0, (high - low) / 8.0 + 0.5) << spell;
+    }
 };
 
 TEST_F(SpellTableTest, EverySpellSaysItsTextsSeenAndBlind) {
@@ -210,17 +226,7 @@ TEST_F(SpellTableTest, HarmfulSpellsHurtByTheirFormulas) {
         }
         if (!row.high) continue;
         remove_all_monsters();
-        const int m = caster_of(row.spell);
-        constexpr int casts = 100;
-        int64_t sum = 0;
-        for (int i = 0; i < casts; ++i) {
-            const int lost = damage_of_cast(m);
-            ASSERT_GE(lost, row.low) << row.spell;
-            ASSERT_LE(lost, row.high) << row.spell;
-            sum += lost;
-        }
-        // Every formula is symmetric about the middle of its range.
-        EXPECT_NEAR(double(sum) / casts, (row.low + row.high) / 2.0, (row.high - row.low) / 8.0 + 0.5) << row.spell;
+        expect_damage_between(row.spell, caster_of(row.spell), row.low, row.high, false);
     }
 }
 
@@ -239,19 +245,7 @@ TEST_F(SpellTableTest, PowerfulCastersDoubleTheirMarkedDamages) {
     };
     for (const auto& row : rows) {
         remove_all_monsters();
-        const int m = caster_of(row.spell, {"STUPID", "POWERFUL"});
-        constexpr int casts = 100;
-        int64_t sum = 0;
-        for (int i = 0; i < casts; ++i) {
-            const int lost = damage_of_cast(m);
-            ASSERT_GE(lost, row.low) << row.spell;
-            ASSERT_LE(lost, row.high) << row.spell;
-            if (row.even) {
-                ASSERT_EQ(lost % 2, 0) << row.spell;
-            }
-            sum += lost;
-        }
-        EXPECT_NEAR(double(sum) / casts, (row.low + row.high) / 2.0, (row.high - row.low) / 8.0 + 0.5) << row.spell;
+        expect_damage_between(row.spell, caster_of(row.spell, {"STUPID", "POWERFUL"}), row.low, row.high, row.even);
     }
 }
 

@@ -285,3 +285,47 @@ TEST_F(MonsterSpellTest, ThinkingCasterChoosesByPurpose) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the race's lore takes from a cast: the spell and a count when the
+// player saw it, nothing when blind; a death caused counted, all capped.
+TEST_F(MonsterSpellTest, LoreOfACastBySightWithItsCaps) {
+    const struct {
+        const char* what;
+        const char* spell;
+        int word; // of the known flags
+        bool blind;
+        int casts_before, deaths_before;
+        int player_hp;
+        int innate_after, spells_after, deaths_after;
+    } rows[] = {
+        {"seen breath", "BR_COLD", 3, false, 0, 0, 1000, 1, 0, 0},
+        {"seen bolt", "BO_COLD", 4, false, 0, 0, 1000, 0, 1, 0},
+        {"blind", "BO_COLD", 4, true, 0, 0, 1000, 0, 0, 0},
+        {"counted to the cap", "BR_COLD", 3, false, 255, 0, 1000, 255, 255, 0},
+        {"a death", "BR_COLD", 3, false, 0, 7, 5, 1, 0, 8},
+        {"deaths to the cap", "BR_COLD", 3, false, 0, 32767, 5, 1, 0, 32767},
+    };
+    for (const auto& row : rows) {
+        remove_all_monsters();
+        dead_flag = 0;
+        player.leaving = 0;
+        player.skip_more_prompts = 1;
+        player.hp = static_cast<int16_t>(row.player_hp);
+        player.timed_blind = row.blind ? 50 : 0;
+        const int m = caster({"STUPID", row.spell}, 30, 300);
+        if (row.blind) hide(m);
+        race_info& race = races[monster_list[m].race];
+        race.innate_casts_seen = race.spell_casts_seen = static_cast<uint8_t>(row.casts_before);
+        race.deaths_caused = static_cast<int16_t>(row.deaths_before);
+        ASSERT_TRUE(cast_monster_spell_at_player(m)) << row.what;
+        const uint32_t words[6] = {race.flags1, race.flags2, race.flags3, race.flags4, race.flags5, race.flags6};
+        EXPECT_EQ(race.known_flags[row.word], row.blind ? 0u : words[row.word]) << row.what;
+        EXPECT_EQ(race.innate_casts_seen, row.innate_after) << row.what;
+        EXPECT_EQ(race.spell_casts_seen, row.spells_after) << row.what;
+        EXPECT_EQ(race.deaths_caused, row.deaths_after) << row.what;
+    }
+}
+
+}  // namespace
