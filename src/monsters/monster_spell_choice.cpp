@@ -1,5 +1,7 @@
 #include "monsters/monster_spell_choice.h"
 
+#include <cstdint>
+
 #include "data/info_records.h"
 #include "effects/projection.h"
 #include "effects/projection_path.h"
@@ -242,13 +244,7 @@ int choose_monster_spell(int index, uint32_t w1, uint32_t w2, uint32_t w3) {
             return 0;
         if (!w1 && !w2 && !w3) return 0;
     }
-    int list[96];
-    int count = 0;
-    const uint32_t words[3] = {w1, w2, w3};
-    for (int word = 0; word < 3; ++word)
-        for (int bit = 0; bit < 32; ++bit)
-            if (words[word] & (1u << bit)) list[count++] = first_monster_spell + 32 * word + bit;
-    return count ? list[draw(count)] : 0;
+    return draw_monster_spell(w1, w2, w3);
 }
 
 bool find_cast_grid_near_player(int monster_row, int monster_column, int* out_row, int* out_column) {
@@ -270,4 +266,48 @@ bool find_cast_grid_near_player(int monster_row, int monster_column, int* out_ro
         }
     }
     return best > 0;
+}
+
+int draw_monster_spell(uint32_t w1, uint32_t w2, uint32_t w3) {
+    int list[96];
+    int count = 0;
+    const uint32_t words[3] = {w1, w2, w3};
+    for (int word = 0; word < 3; ++word)
+        for (int bit = 0; bit < 32; ++bit)
+            if (words[word] & (1u << bit)) list[count++] = first_monster_spell + 32 * word + bit;
+    return count ? list[draw(count)] : 0;
+}
+
+void keep_spells_cast_back(uint32_t* w1, uint32_t* w2, uint32_t* w3) {
+    constexpr uint32_t third_word_drop =
+        spells_named("HAND_DOOM", "TELE_AWAY", "TELE_LEVEL", "DARKNESS", "FORGET").w3 | 0xC0 | 0x800;
+    *w1 &= spells_named("SHRIEK").w1;
+    *w2 = 0;
+    *w3 &= ~third_word_drop;
+}
+
+bool narrow_to_desperate_spells(int index, uint32_t* w1, uint32_t* w2, uint32_t* w3) {
+    const monster_record* monster = live_monster(index);
+    const race_info* race = monster ? race_entry(monster->race) : nullptr;
+    if (!race || !race_has(*race, race_smart) || monster->hit_points >= monster->max_hit_points / 10 ||
+        draw(100) >= 50)
+        return true;
+    constexpr spell_words saving = spells_named("SCARE", "BLIND", "CONF", "SLOW", "HOLD", "HASTE", "HEAL", "INVULNER",
+                                                "BLINK", "TPORT", "TELE_AWAY", "TELE_LEVEL", "TRAPS");
+    *w1 = 0;
+    *w2 &= saving.w2;
+    *w3 &= saving.w3 | spell_group_summon.w3;
+    return *w2 || *w3;
+}
+
+void learn_monster_spell(race_info& race, int spell) {
+    if (spell < first_monster_spell || spell >= monster_spell_end) return;
+    const int word = (spell - first_monster_spell) / 32, bit = (spell - first_monster_spell) % 32;
+    race.known_flags[3 + word] |= 1u << bit;
+    uint8_t& casts = spell < first_spell_proper ? race.innate_casts_seen : race.spell_casts_seen;
+    if (casts < UINT8_MAX) ++casts;
+}
+
+void count_death_caused(race_info& race) {
+    if (race.deaths_caused < INT16_MAX) ++race.deaths_caused;
 }

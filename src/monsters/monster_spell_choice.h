@@ -71,3 +71,22 @@ int choose_monster_spell(int index, uint32_t w1, uint32_t w2, uint32_t w3);
 // The grid beside the player nearest the monster that a projection from it
 // reaches; false when none.
 bool find_cast_grid_near_player(int monster_row, int monster_column, int* out_row, int* out_column);
+
+// One spell of the words drawn uniformly; 0 when they are empty.
+int draw_monster_spell(uint32_t w1, uint32_t w2, uint32_t w3);
+
+// What a caster without a clear line keeps to cast back at whoever hurt it:
+// SHRIEK, nothing of the second word, and of the third all but the doom,
+// the teleports of others, darkness, forgetting and bits 6, 7 and 11.
+void keep_spells_cast_back(uint32_t* w1, uint32_t* w2, uint32_t* w3);
+
+// Half the time a SMART caster below a tenth of its hit points keeps no
+// innate attack and only the spells that may save it; false when that
+// leaves nothing of the second and third words.
+bool narrow_to_desperate_spells(int index, uint32_t* w1, uint32_t* w2, uint32_t* w3);
+
+// The player saw a monster of the race cast the spell: the lore learns it
+// and counts the cast, innate or proper (to at most 255).
+void learn_monster_spell(race_info& race, int spell);
+// A spell of the race killed the character (counted to at most 32767).
+void count_death_caused(race_info& race);

@@ -35,19 +35,10 @@
 
 namespace {
 
-constexpr race_flag race_smart = race_flag_named("SMART");
 constexpr race_flag race_stupid = race_flag_named("STUPID");
 constexpr race_flag race_powerful = race_flag_named("POWERFUL");
 
 int draw(int n) { return n > 0 ? static_cast<int>(random_below(static_cast<uint32_t>(n))) : 0; }
-
-// How a spell reaches the player.
-enum class spell_shape : uint8_t {
-    breath, // a cone from the caster at the target
-    ball,   // a ball at the target
-    bolt,   // a bolt at the player; needs a clear line
-    other,  // carried out by its own case below
-};
 
 // One spell at the player: the texts when the player sees and when blind
 // (null: the shape's own, or the first text), what it projects and what
@@ -220,9 +211,9 @@ int kin_summon_sound(char symbol) {
     return 110;
 }
 
-// The damage of a projecting spell: rlev is the caster's level (at least
-// 1), hp its hit points.
-int spell_damage(int spell, int rlev, int hp, bool powerful) {
+}  // namespace
+
+int monster_spell_damage(int spell, int rlev, int hp, bool powerful) {
     const int x2 = powerful ? 2 : 1;
     auto breath = [hp](int divisor, int cap) { return std::min(hp / divisor, cap); };
     switch (spell) {
@@ -272,6 +263,14 @@ int spell_damage(int spell, int rlev, int hp, bool powerful) {
     default: return 0;
     }
 }
+
+monster_spell_projection monster_spell_projection_of(int spell) {
+    if (spell < first_monster_spell || spell >= monster_spell_end) return {spell_shape::other, 0, 0};
+    const player_spell& row = player_spells[spell - first_monster_spell];
+    return {row.shape, row.type, row.radius};
+}
+
+namespace {
 
 // The player's saving throw holds.
 bool player_saves() { return draw(100) < player.skill_save; }
@@ -517,7 +516,7 @@ void carry_out(cast& c, int spell) {
         show_message_fmt(c.blind ? blind_text : row.text, c.name);
         if (spell == 134) show_message("あなたは渦巻きに飲み込まれた。");
         if (spell == 97 || spell == 99) play_sound(sound_miss);
-        const int damage = spell_damage(spell, c.rlev, c.monster->hit_points, powerful);
+        const int damage = monster_spell_damage(spell, c.rlev, c.monster->hit_points, powerful);
         if (row.shape == spell_shape::bolt)
             monster_bolt_at_player(c.index, row.type, damage);
         else
@@ -530,15 +529,6 @@ void carry_out(cast& c, int spell) {
     for (int code : row.notes)
         if (code) note_player_defence(c.index, code);
 }
-
-// What a monster out of sight of the player may still cast back at whoever
-// hurt it: of the third word, none of these.
-constexpr uint32_t hurt_only_third_word_drop =
-    spells_named("HAND_DOOM", "TELE_AWAY", "TELE_LEVEL", "DARKNESS", "FORGET").w3 | 0xC0 | 0x800;
-// A desperate SMART caster keeps only these.
-constexpr spell_words desperate_spells =
-    spells_named("SCARE", "BLIND", "CONF", "SLOW", "HOLD", "HASTE", "HEAL", "INVULNER", "BLINK", "TPORT", "TELE_AWAY",
-                 "TELE_LEVEL", "TRAPS");
 
 }  // namespace
 
@@ -580,9 +570,7 @@ bool cast_monster_spell_at_player(int index) {
         } else if (m.hurt_by_row != 0 && m.hurt_by_column != 0) {
             c.target_row = m.hurt_by_row;
             c.target_col = m.hurt_by_column;
-            w1 &= spells_named("SHRIEK").w1;
-            w2 = 0;
-            w3 &= ~hurt_only_third_word_drop;
+            keep_spells_cast_back(&w1, &w2, &w3);
         } else {
             return false;
         }
@@ -590,12 +578,7 @@ bool cast_monster_spell_at_player(int index) {
     m.hurt_by_row = m.hurt_by_column = 0;
     if (!simple && no_innate) w1 = 0;
 
-    if (race_has(*race, race_smart) && m.hit_points < m.max_hit_points / 10 && draw(100) < 50) {
-        w1 = 0;
-        w2 &= desperate_spells.w2;
-        w3 &= desperate_spells.w3 | spell_group_summon.w3;
-        if (!w2 && !w3) return false;
-    }
+    if (!narrow_to_desperate_spells(index, &w1, &w2, &w3)) return false;
     drop_resisted_monster_spells(index, &w1, &w2, &w3);
     if (!w1 && !w2 && !w3) return false;
 
@@ -629,12 +612,7 @@ bool cast_monster_spell_at_player(int index) {
     const bool dead_before = dead_flag != 0;
     carry_out(c, spell);
 
-    if (c.seen) {
-        const int word = (spell - first_monster_spell) / 32, bit = (spell - first_monster_spell) % 32;
-        race->known_flags[3 + word] |= 1u << bit;
-        uint8_t& casts = spell < first_spell_proper ? race->innate_casts_seen : race->spell_casts_seen;
-        if (casts < UINT8_MAX) ++casts;
-    }
-    if (dead_flag && !dead_before && race->deaths_caused < INT16_MAX) ++race->deaths_caused;
+    if (c.seen) learn_monster_spell(*race, spell);
+    if (dead_flag && !dead_before) count_death_caused(*race);
     return true;
 }
