@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "autopick/pickup_rules.h"
+#include "autopick/auto_destroy.h"
+#include "autopick/rule_matching.h"
 #include "data/info_records.h"
 #include "effects/effect_types.h"
 #include "effects/projection.h"

@@ -1,6 +1,6 @@
 #include "game/object_sensing.h"
 
-#include "autopick/pickup_rules.h"
+#include "autopick/auto_destroy.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "objects/item_prompt.h"

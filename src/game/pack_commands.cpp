@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "autopick/pickup_rules.h"
+#include "autopick/auto_destroy.h"
+#include "autopick/rule_registration.h"
 #include "data/quests.h"
 #include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"

@@ -1,6 +1,6 @@
 #include "player/starting_outfit.h"
 
-#include "autopick/pickup_rules.h"
+#include "autopick/rule_matching.h"
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/random.h"

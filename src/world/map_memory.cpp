@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "autopick/pickup_rules.h"
+#include "autopick/rule_matching.h"
 #include "data/info_flags.h"
 #include "data/info_records.h"
 #include "data/maxima.h"

@@ -693,10 +693,12 @@ TEST(PrefFiles, RuleFilesHandRejectedLinesToThePickupRulesWithoutReports) {
     EXPECT_EQ(read_pref_file((tree.user + "/picktype.prf").c_str(), pref_mode_pickup_rules), 0);
     EXPECT_EQ(tval_attr[1], 2);
     EXPECT_EQ(tval_attr[2], 0);
-    ASSERT_EQ(pickup_rule_count, 3);
-    EXPECT_STREQ(pickup_rule_texts[0], "~ポーション:potion"); // as written, not cut up
-    EXPECT_STREQ(pickup_rule_texts[1], "!K:99:1:1");
-    EXPECT_STREQ(pickup_rule_texts[2], "^*");
+    ASSERT_EQ(pickup_rule_count, 4); // after the built-in rule; the repeated line is dropped
+    EXPECT_STREQ(pickup_rules[1].name, "ポーション:potion"); // as written, not cut up
+    EXPECT_EQ(pickup_rules[1].action, pickup_action_leave | pickup_action_show_on_map);
+    EXPECT_STREQ(pickup_rules[2].name, "k:99:1:1");
+    EXPECT_EQ(pickup_rules[2].action, pickup_action_destroy | pickup_action_show_on_map);
+    EXPECT_STREQ(pickup_rules[3].name, "^*");
     EXPECT_EQ(message_log_count(), 0);
     clear_pickup_rules();
     tval_attr[1] = 0;

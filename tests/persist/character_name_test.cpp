@@ -126,24 +126,25 @@ TEST_F(CharacterName, TheSavePathComesFromTheBaseNameOnlyWhileNoneIsSet) {
 TEST_F(CharacterName, ARunningCharacterReloadsItsRulesWhenTheBaseNameChanges) {
     tree.write("user/picktype.prf", "共通の規則\n");
     tree.write("user/picktype-ミナ.prf", "ミナの規則\n");
+    clear_pickup_rules(); // the built-in rule alone
     name("ミナ");
     validate_player_name(); // before play: nothing is read
-    EXPECT_EQ(pickup_rule_count, 0);
+    EXPECT_EQ(pickup_rule_count, 1);
 
     game_under_way = 1;
     name("ミナ");
     validate_player_name(); // the same base name
-    EXPECT_EQ(pickup_rule_count, 0);
+    EXPECT_EQ(pickup_rule_count, 1);
 
     name("ユキ");
     validate_player_name(); // no file of its own: the shared one
-    ASSERT_EQ(pickup_rule_count, 1);
-    EXPECT_STREQ(pickup_rule_texts[0], "共通の規則");
+    ASSERT_EQ(pickup_rule_count, 2);
+    EXPECT_STREQ(pickup_rules[1].name, "共通の規則");
 
     name("ミナ");
     validate_player_name();
-    ASSERT_EQ(pickup_rule_count, 1);
-    EXPECT_STREQ(pickup_rule_texts[0], "ミナの規則");
+    ASSERT_EQ(pickup_rule_count, 2);
+    EXPECT_STREQ(pickup_rules[1].name, "ミナの規則");
 }
 
 TEST_F(CharacterName, BirthAsksTheNameOnTheTopLine) {

@@ -191,7 +191,7 @@ TEST_F(LevelGain, AChangedLevelReloadsThePickupRules) {
     tree.write("user/picktype.prf", "共通の規則\n");
     check_with(10);
     ASSERT_GE(pickup_rule_count, 1);
-    EXPECT_STREQ(pickup_rule_texts[pickup_rule_count - 1], "共通の規則");
+    EXPECT_STREQ(pickup_rules[pickup_rule_count - 1].name, "共通の規則");
 
     tree.write("user/picktype-ミナ.prf", "ミナの規則\n");
     clear_pickup_rules();
@@ -200,7 +200,7 @@ TEST_F(LevelGain, AChangedLevelReloadsThePickupRules) {
     EXPECT_EQ(pickup_rule_count, cleared) << "level 2 still";
     check_with(25);
     ASSERT_EQ(pickup_rule_count, cleared + 1);
-    EXPECT_STREQ(pickup_rule_texts[pickup_rule_count - 1], "ミナの規則");
+    EXPECT_STREQ(pickup_rules[pickup_rule_count - 1].name, "ミナの規則");
 }
 
 TEST_F(LevelGain, APatronOutsideTheTableGivesNothing) {

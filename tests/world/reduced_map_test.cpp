@@ -122,7 +122,8 @@ TEST_F(ReducedMap, TheMapCommandShowsTheMapUntilAKeyAndGivesTheScreenBack) {
 TEST_F(ReducedMap, WithRulesTheMapCommandTogglesTheRuleDisplay) {
     ASSERT_TRUE(draw_fixture_level({"####", "#@.#", "####"}));
     remember_all();
-    ASSERT_EQ(add_pickup_rule_line("~"), 0);
+    clear_pickup_rules();
+    ASSERT_EQ(add_pickup_rule_line("~がらくた"), 0);
     headless_clear_log(win);
     headless_type(win, "MKN ");
     view_whole_map();
