@@ -267,7 +267,6 @@ bool parse_pickup_rule(autopick_rule* rule, const char* line, bool allow_empty) 
     } else if (const int w = starts_with(text + at, wide_colon)) {
         name_at = at + w;
     } else if (!text[at]) {
-        if (artifact_at < 0 && class_at < 0) parsed.keywords |= pickup_items;
     } else if (class_at >= 0) {
         // The class word begins the name after all.
         parsed.keywords &= ~class_keyword;
@@ -278,6 +277,9 @@ bool parse_pickup_rule(autopick_rule* rule, const char* line, bool allow_empty) 
         name_at = artifact_at;
     }
 
+    // Keywords alone apply to every kind of object. An empty name after a
+    // colon is the same rule, and is written back the same way.
+    if (!text[name_at] && artifact_at < 0 && class_at < 0) parsed.keywords |= pickup_items;
     parsed.name = duplicate_string(text + name_at);
     parsed.inscription = inscription ? copy_whole_characters(inscription) : nullptr;
     *rule = parsed;

@@ -156,6 +156,8 @@ TEST(RuleText, LinesAsTheParserReadsThem) {
         // Two action characters: the second is the name's first.
         {"!~x", rule_of("~x", 0, 0, pickup_action_destroy | pickup_action_show_on_map)},
         {"すべての", rule_of("", pickup_all | pickup_items)},
+        {"すべての:", rule_of("", pickup_all | pickup_items)}, // an empty name after the colon reads the same
+        {":", rule_of("", pickup_items)},
         {"すべての 指輪", rule_of("", pickup_all, pickup_class_ring)},
         // Three digits give the word back: the whole line is the name.
         {"ダイス目123以上の武器", rule_of("ダイス目123以上の武器", 0)},
