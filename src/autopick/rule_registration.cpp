@@ -84,7 +84,8 @@ bool rule_file_path(path_text* out, bool character) {
     char name[80];
     if (character) character_rule_file_name(name, sizeof name);
     else copy_text_bounded(name, shared_rule_file_name, sizeof name);
-    return is_safe_relative_name(name) && join_path(out->text, sizeof out->text, user_dir, name) == 0;
+    return user_dir && user_dir[0] && is_safe_relative_name(name) &&
+           join_path(out->text, sizeof out->text, user_dir, name) == 0;
 }
 
 // The rule file that is in use: the character's when it exists, else the

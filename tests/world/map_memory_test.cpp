@@ -248,6 +248,28 @@ TEST_F(GridGlyph, UnseenMonstersAndMonstersInTheRuleDisplayAreNotDrawn) {
     EXPECT_EQ(map_pickup_rule, -1);
 }
 
+// The rule display shows an object whose rule is marked for the map and
+// has an action the filter asks for.
+TEST_F(GridGlyph, TheRuleDisplayShowsObjectsByTheirRulesAction) {
+    cell('a').cell_info = mem | glow | in_view;
+    const int o = put_object(fixture_grid('a'));
+    objects[o].marks |= mark_seen;
+    put_seen_monster(fixture_grid('a'), 1);
+    clear_pickup_rules();
+    add_pickup_rule_line("すべての");
+    map_pickup_filter = pickup_action_pick_up | pickup_action_leave;
+    EXPECT_EQ(at('a').ch, '|');
+    EXPECT_EQ(map_pickup_rule, 1);
+    EXPECT_EQ(map_pickup_object, o);
+    map_pickup_filter = pickup_action_destroy;
+    EXPECT_EQ(at('a').ch, '.') << "a rule that picks up is not shown among the destroyed";
+    clear_pickup_rules();
+    add_pickup_rule_line("(すべての"); // not marked for the map
+    map_pickup_filter = pickup_action_pick_up;
+    EXPECT_EQ(at('a').ch, '.');
+    clear_pickup_rules();
+}
+
 TEST_F(GridGlyph, HallucinationDrawsRandomObjectsAndMonsters) {
     cell('a').cell_info = mem | glow | in_view;
     const fixture_position b = {2, 3};
