@@ -130,6 +130,14 @@ bool rewrite_file(const char* path, const file_bytes& bytes, path_text* temp) {
     return replace_file_with_bytes(path, temp->text, bytes.size ? bytes.data : "", bytes.size);
 }
 
+constexpr const char* cannot_open = "%s を開くことができませんでした。";
+
+// The message naming the path, seen before anything else is shown.
+void report_and_flush(const char* format, const char* path) {
+    show_message_fmt(format, path_for_display(path).text);
+    show_message(nullptr);
+}
+
 const char* action_words(uint8_t action) {
     if (action & pickup_action_pick_up) return "自動で拾う";
     if (action & pickup_action_destroy) return "自動破壊する";
@@ -165,10 +173,7 @@ bool strip_autoregister_block() {
     path_text temp;
     const bool ok = rewrite_file(path.text, bytes, &temp);
     release(&bytes);
-    if (!ok) {
-        show_message_fmt("一時ファイル %s を作成できませんでした。", path_for_display(temp.text).text);
-        show_message(nullptr);
-    }
+    if (!ok) report_and_flush("一時ファイル %s を作成できませんでした。", temp.text);
     return ok;
 }
 
@@ -194,8 +199,7 @@ bool register_pickup_rule(const object_record* object) {
     if (!current_rule_file(&path) || (access(path.text, F_OK) == 0 && !read_file_bytes(path.text, &bytes))) {
         // A file that exists but cannot be read is never replaced.
         release(&bytes);
-        show_message_fmt("%s を開くことができませんでした。", path_for_display(path.text).text);
-        show_message(nullptr);
+        report_and_flush(cannot_open, path.text);
         return false;
     }
     if (bytes.size) {
@@ -217,8 +221,7 @@ bool register_pickup_rule(const object_record* object) {
     const bool ok = rewrite_file(path.text, bytes, &temp);
     release(&bytes);
     if (!ok) {
-        show_message_fmt("%s を開くことができませんでした。", path_for_display(path.text).text);
-        show_message(nullptr);
+        report_and_flush(cannot_open, path.text);
         free_pickup_rule_texts(&rule);
         return false;
     }

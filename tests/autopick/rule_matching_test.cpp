@@ -64,6 +64,14 @@ struct RuleMatching : CarriedKindsTest {
         o.feeling = feeling;
         return o;
     }
+    object_record with_ego(object_record o) const {
+        o.name2 = static_cast<uint8_t>(fire_ego);
+        return o;
+    }
+    object_record with_artifact(object_record o) const {
+        o.name1 = static_cast<uint8_t>(relic);
+        return o;
+    }
     object_record figure(int race) {
         object_record o = make(corpse);
         o.pval = race;
@@ -95,16 +103,11 @@ TEST_F(RuleMatching, RulesAgainstATableOfObjects) {
     object_record cursed_sword = make(sword);
     cursed_sword.to_h = -5;
     cursed_sword.ident |= ident_cursed;
-    object_record ego_sword = make(sword);
-    ego_sword.name2 = static_cast<uint8_t>(fire_ego);
-    object_record felt_ego = sensed(sword, feeling_excellent);
-    felt_ego.name2 = static_cast<uint8_t>(fire_ego);
-    object_record hidden_ego = unknown(sword);
-    hidden_ego.name2 = static_cast<uint8_t>(fire_ego);
-    object_record artifact = make(sword);
-    artifact.name1 = static_cast<uint8_t>(relic);
-    object_record hidden_artifact = unknown(sword);
-    hidden_artifact.name1 = static_cast<uint8_t>(relic);
+    const object_record ego_sword = with_ego(make(sword));
+    const object_record felt_ego = with_ego(sensed(sword, feeling_excellent));
+    const object_record hidden_ego = with_ego(unknown(sword));
+    const object_record artifact = with_artifact(make(sword));
+    const object_record hidden_artifact = with_artifact(unknown(sword));
     object_record big_dice = make(sword);
     big_dice.dice = 2;
     big_dice.sides = 5;
@@ -221,12 +224,6 @@ TEST_F(RuleMatching, CollectingWantsAPackStackItCouldJoin) {
 }
 
 TEST_F(RuleMatching, AnObjectMakesARuleAsFarAsItIsKnown) {
-    object_record ego_sword = make(sword);
-    ego_sword.name2 = static_cast<uint8_t>(fire_ego);
-    object_record ego_ring = make(ring);
-    ego_ring.name2 = static_cast<uint8_t>(fire_ego);
-    object_record artifact = make(sword);
-    artifact.name1 = static_cast<uint8_t>(relic);
     object_record big_dice = make(sword);
     big_dice.dice = 3;
     object_record marked = make(potion);
@@ -244,9 +241,9 @@ TEST_F(RuleMatching, AnObjectMakesARuleAsFarAsItIsKnown) {
         {sensed(sword, feeling_worthless), "無価値の武器:長剣"},
         {sensed(sword, feeling_excellent), "エゴ武器:長剣"},
         {sensed(sword, feeling_uncursed), "武器:長剣"},
-        {ego_sword, "ありふれたエゴ武器:^炎の"},
-        {ego_ring, "エゴ指輪:炎の浮遊の指輪"},
-        {artifact, "アーティファクト武器:★長剣『古き誓い』"},
+        {with_ego(make(sword)), "ありふれたエゴ武器:^炎の"},
+        {with_ego(make(ring)), "エゴ指輪:炎の浮遊の指輪"},
+        {with_artifact(make(sword)), "アーティファクト武器:★長剣『古き誓い』"},
         {big_dice, "ダイス目の違う無銘の武器:^長剣"},
         {figure(unique_race), "ユニーク・モンスターの死体や骨:^灰色の王死体"},
         {make(book), "第一領域の1冊目の魔法書"},
@@ -345,9 +342,7 @@ TEST_F(WalkOnRules, TheSimpleOptionsSpareWorthEquipmentAndTrappedChests) {
 }
 
 TEST_F(WalkOnRules, AnArtifactIsNamedIndestructible) {
-    object_record artifact = make(sword);
-    artifact.name1 = static_cast<uint8_t>(relic);
-    lay(artifact);
+    lay(with_artifact(make(sword)));
     destroy_items = 1;
     walk_on();
     EXPECT_EQ(pile_size(), 1);

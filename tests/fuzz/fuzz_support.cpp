@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,21 @@ bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size) 
     if (!f) return false;
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size; // an empty input may come without bytes
     return std::fclose(f) == 0 && ok;
+}
+
+void fuzz_each_line(const uint8_t* data, size_t size, void (*line_fn)(char* line)) {
+    const uint8_t* end = data + size;
+    for (const uint8_t* line = data; line < end;) {
+        const uint8_t* feed = static_cast<const uint8_t*>(std::memchr(line, '\n', size_t(end - line)));
+        if (!feed) feed = end;
+        char buffer[1024];
+        size_t n = std::min<size_t>(size_t(feed - line), sizeof buffer - 1);
+        std::memcpy(buffer, line, n);
+        buffer[n] = '\0';
+        // A zero byte ends the line early, as it would for the reader.
+        line_fn(buffer);
+        line = feed + 1;
+    }
 }
 
 void fuzz_small_tables() {

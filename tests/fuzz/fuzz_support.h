@@ -27,6 +27,11 @@ char* fuzz_folder(const char* name);
 // Writes the bytes to the file; false when it cannot.
 bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size);
 
+// Calls line_fn with each line of the input (split at line feeds, without
+// them), cut to at most 1023 bytes as a preference line is, in a buffer the
+// function may change.
+void fuzz_each_line(const uint8_t* data, size_t size, void (*line_fn)(char* line));
+
 // Small zeroed tables for features, kinds, races, artifacts, egos and quests,
 // with their counts set, and the cave rows: made once.
 void fuzz_small_tables();

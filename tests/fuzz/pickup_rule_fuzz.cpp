@@ -4,7 +4,6 @@
 // goes to the rule list as a rule file's line would.
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "autopick/pickup_rules.h"
 #include "autopick/rule_matching.h"
@@ -52,21 +51,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<char> text(data, data + size);
-    text.push_back('\0');
     clear_pickup_rules();
-    for (char* line = text.data(); line < text.data() + size;) {
-        char* end = static_cast<char*>(std::memchr(line, '\n', size_t(text.data() + size - line)));
-        if (!end) end = text.data() + size;
-        *end = '\0';
-        char buffer[1024];
-        const size_t n = std::min<size_t>(std::strlen(line), sizeof buffer - 1);
-        std::memcpy(buffer, line, n);
-        buffer[n] = '\0';
-        try_line(buffer, false);
-        try_line(buffer, true);
-        add_pickup_rule_line(buffer);
-        line = end + 1;
-    }
+    fuzz_each_line(data, size, [](char* line) {
+        try_line(line, false);
+        try_line(line, true);
+        add_pickup_rule_line(line);
+    });
     return 0;
 }
