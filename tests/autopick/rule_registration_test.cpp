@@ -113,6 +113,30 @@ TEST_F(RuleRegistration, AnotherCharactersBlockIsClearedAfterAsking) {
     EXPECT_TRUE(strip_autoregister_block()) << "no block: nothing to do";
 }
 
+// The registered rules count only for the character whose flag is set.
+TEST_F(RuleRegistration, LoadingReadsTheRegisteredRulesOnlyForTheirCharacter) {
+    load_pickup_rules(true);
+    EXPECT_EQ(logged().back(), "自動拾い設定ファイルの読み込みに失敗しました。");
+    EXPECT_EQ(pickup_rule_count, 1);
+
+    tree.write("user/picktype.prf", "剣\n");
+    ASSERT_TRUE(register_object(make(food)));
+    load_pickup_rules(true);
+    EXPECT_EQ(logged().back(), "picktype.prfを読み込みました。");
+    ASSERT_EQ(pickup_rule_count, 3);
+    EXPECT_STREQ(pickup_rules[2].name, "^干し肉");
+
+    player.autoregister_present = 0; // another character
+    load_pickup_rules(false);
+    EXPECT_EQ(pickup_rule_count, 2);
+
+    tree.write("user/picktype-ミナ.prf", "薬草\n");
+    load_pickup_rules(true);
+    EXPECT_EQ(logged().back(), "picktype-ミナ.prfを読み込みました。");
+    ASSERT_EQ(pickup_rule_count, 2);
+    EXPECT_STREQ(pickup_rules[1].name, "薬草");
+}
+
 TEST_F(RuleRegistration, AFailedWriteLeavesTheRuleFileAsItWas) {
     const std::string before = "剣\n" + block_header + "(!^古い品\n";
     tree.write("user/picktype.prf", before);
