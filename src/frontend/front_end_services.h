@@ -17,6 +17,10 @@ extern uint8_t sound_active;
 // as tiles while it is not 0.
 extern uint8_t graphics_mode;
 
+// game_windows.cpp: the title of the main window and of the sub-windows
+// ("Term-1".."Term-7"), by terminal number.
+extern const char* const window_titles[8];
+
 // relay.cpp: the session broadcasts its screen, or watches another game's
 // broadcast instead of playing; the broadcast's terminal hooks.
 extern uint8_t relay_broadcasting;

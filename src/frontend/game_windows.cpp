@@ -36,11 +36,11 @@ uint8_t main_window_maximised = 0;
 int32_t main_normal_columns = 80, main_normal_rows = 24;
 void (*main_window_close_action)() = nullptr;
 
-namespace {
-
-constexpr const char* window_titles[front_end_window_count] = {
+const char* const window_titles[front_end_window_count] = {
     "Quorvelinth", "Term-1", "Term-2", "Term-3", "Term-4", "Term-5", "Term-6", "Term-7",
 };
+
+namespace {
 
 // The sixteen colours of Windows, in its palette order.
 constexpr uint32_t system_colours[16] = {

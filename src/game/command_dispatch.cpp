@@ -31,8 +31,12 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
+#include "screens/macro_menu.h"
+#include "screens/option_menus.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "screens/visual_menus.h"
+#include "town/stores.h"
 #include "world/disturbance.h"
 #include "world/reduced_map.h"
 
@@ -52,15 +56,10 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('P'), "メッセージ履歴"},
     {ctrl('Q'), "クエスト情報"},
     {ctrl('T'), "時刻"},
-    {'"', "設定行の入力"},
-    {'%', "表示の編集"},
-    {'&', "色の編集"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
     {':', "メモ"},
-    {'=', "オプション"},
     {'?', "ヘルプ"},
-    {'@', "マクロとキー配置"},
 
     {'G', "呪文の学習"},
     {'U', "特殊能力"},
@@ -181,6 +180,23 @@ bool run_handler(int code) {
         return true;
     case '$':
         ask_to_reload_pickup_rules();
+        return true;
+    case '"':
+        pref_line_command();
+        return true;
+    case '%':
+        visual_menu_command();
+        return true;
+    case '&':
+        colour_menu_command();
+        return true;
+    case '=':
+        options_menu_command();
+        merge_and_sort_home();
+        redraw_all_terms();
+        return true;
+    case '@':
+        macro_menu_command();
         return true;
     case ',':
         stay_command(always_pickup != 0);

@@ -1,6 +1,9 @@
 #include "screens/debug_commands.h"
 
+#include "data/info_records.h"
+#include "data/maxima.h"
 #include "foundation/random.h"
+#include "foundation/sjis.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 
@@ -35,3 +38,22 @@ int roll_hit_dice_table(bool redraw) {
 }
 
 int wish_for_object(int, bool) { return 23; }
+
+void kind_plain_name(char* buffer, int size, int kind) {
+    if (!buffer || size <= 0) return;
+    buffer[0] = '\0';
+    if (!kind_info_array || kind < 0 || kind >= kind_info_count) return;
+    const char* name = info_string(kind_info_names, kind_info_array[kind].name);
+    while (*name == ' ' || *name == '&') ++name;
+    int length = 0;
+    for (const char* p = name; *p;) {
+        const int n = is_sjis_lead(static_cast<uint8_t>(*p)) && p[1] ? 2 : 1;
+        if (n == 1 && *p == '~') {
+            ++p;
+            continue;
+        }
+        if (length + n > size - 1) break;
+        for (int i = 0; i < n; ++i) buffer[length++] = *p++;
+    }
+    buffer[length] = '\0';
+}

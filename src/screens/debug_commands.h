@@ -12,3 +12,7 @@ int roll_hit_dice_table(bool redraw);
 // ask before making it): the pack slot of the object received, 23 when the
 // wish ended without an error, -1 on an error.
 int wish_for_object(int chance, bool confirm);
+// The kind's name without its leading blanks and "&" and with every "~"
+// dropped, into buffer of size bytes (Shift_JIS pairs kept whole); empty for
+// a kind outside the table.
+void kind_plain_name(char* buffer, int size, int kind);

@@ -121,7 +121,8 @@ struct Birth : ::testing::Test {
 // options on the way; the sex by moving the highlight, the race by moving it
 // over a row, the class by its letter.
 const std::string whole_birth_keys = std::string("z?6\r") + // sex: male
-                                     "=62\r" +              // race: 1, then a row down: Half-Orc
+                                     "=\x1b" +              // race: the birth options, left as they are
+                                     "62\r" +               // 1, then a row down: Half-Orc
                                      "b" +                  // class: Mage, not one a Half-Orc suits
                                      "9\r3\r" +             // extra quests: 9 is too many, then 3
                                      "rp\r" +               // another roll, back to the first, accept
@@ -154,6 +155,11 @@ TEST_F(Birth, AWholeBirthThroughEveryScreen) {
     const int half_orc = seen("ハーフオークの種族修正", race);
     ASSERT_GT(half_orc, race);
     EXPECT_EQ(row_of(half_orc, 5), std::string(40, ' ') + " +2   -1   +0   +0   +1   -2  +10%");
+
+    // '=' on the race menu shows the birth page, editable before the character exists.
+    const int birth_page = seen("初期オプション ( リターンで次へ, y/n でセット, ESC で決定 )", sex);
+    ASSERT_GT(birth_page, sex);
+    EXPECT_EQ(row_of(birth_page, 2), "（鉄人用）店を使用しない" + std::string(24, ' ') + ": いいえ  (ironman_shops)");
 
     // The class menu brackets the classes a Half-Orc does not suit.
     const int cls = seen("職業を選んで下さい (a-f) ('='初期オプション設定):", race);

@@ -233,10 +233,14 @@ TEST(PlaySession, AScriptedGameWalksFightsOpensADoorAndTakesTheStairsBothWays) {
 
 // Keys a monkey presses: every printable key and control code, escape and
 // Return more often, the direction digits most of all, the count and
-// control prefixes ('0', '^') and the keymap escape ('\\') among them.
+// control prefixes ('0', '^') and the keymap escape ('\\') among them. Not
+// '@': in the macro menu random keys soon put a macro on escape or a digit,
+// and a monkey that can neither leave a menu nor walk never dies (the menu's
+// own tests drive it).
 std::vector<uint8_t> monkey_alphabet() {
     std::vector<uint8_t> keys;
-    for (int k = 1; k < 127; ++k) keys.push_back(static_cast<uint8_t>(k));
+    for (int k = 1; k < 127; ++k)
+        if (k != '@') keys.push_back(static_cast<uint8_t>(k));
     for (int i = 0; i < 8; ++i) keys.insert(keys.end(), {27, '\r', ' '});
     for (int i = 0; i < 6; ++i)
         for (char d : std::string("12346789")) keys.push_back(static_cast<uint8_t>(d));
