@@ -137,6 +137,15 @@ bool open_dump_section(const char* path, const char* mark) {
     return true;
 }
 
+bool open_user_dump_section(const char* name, const char* mark) {
+    char path[1024];
+    if (!is_safe_relative_name(name) || join_path(path, sizeof path, user_dir, name) != 0) {
+        report_cannot_open(name);
+        return false;
+    }
+    return open_dump_section(path, mark);
+}
+
 int dump_section_print(const char* format, ...) {
     if (!section_file.stream) return 0;
     va_list args;
@@ -165,8 +174,7 @@ bool close_dump_section() {
 }
 
 int dump_macros_to_file(const char* name) {
-    char path[1024];
-    if (join_path(path, sizeof path, user_dir, name) != 0 || !open_dump_section(path, "Macro Dump")) return -1;
+    if (!open_user_dump_section(name, "Macro Dump")) return -1;
     dump_section_print("\n# 自動マクロセーブ\n\n");
     static char text[printable_size];
     for (int i = 0; i < macro_count; ++i) {
@@ -179,8 +187,7 @@ int dump_macros_to_file(const char* name) {
 }
 
 int dump_keymaps_to_file(const char* name) {
-    char path[1024];
-    if (join_path(path, sizeof path, user_dir, name) != 0 || !open_dump_section(path, "Keymap Dump")) return -1;
+    if (!open_user_dump_section(name, "Keymap Dump")) return -1;
     dump_section_print("\n# 自動キー配置セーブ\n\n");
     const int keyset = active_keyset();
     static char text[printable_size];

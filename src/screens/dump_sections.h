@@ -12,6 +12,11 @@
 // then as it was.
 bool open_dump_section(const char* path, const char* mark);
 
+// open_dump_section on the named file of the user folder. A name that would
+// reach outside it is refused as a file that cannot be opened, as the
+// preference reader refuses to read it.
+bool open_user_dump_section(const char* name, const char* mark);
+
 // Formats into the open section and counts its line feeds; the bytes written
 // (0 when no section is open).
 int dump_section_print(const char* format, ...);

@@ -233,11 +233,6 @@ void show_command_title(int row, const char* title) {
     draw_text(0, row, line);
 }
 
-bool open_user_section(const char* name, const char* mark) {
-    char path[1024];
-    return join_path(path, sizeof path, user_dir, name) == 0 && open_dump_section(path, mark);
-}
-
 void dump_race_glyphs() {
     dump_section_print("\n# モンスターの[色/文字]の設定\n\n");
     for (int i = 0; i < count_of(target_races); ++i) {
@@ -285,7 +280,7 @@ void dump_visuals(int target) {
     format_into(title, sizeof title, "%s[色/文字]をファイルに書き出します", words.whose);
     show_command_title(15, title);
     char name[file_name_length + 1];
-    if (!ask_file_name(17, name, sizeof name) || !open_user_section(name, words.mark)) return;
+    if (!ask_file_name(17, name, sizeof name) || !open_user_dump_section(name, words.mark)) return;
     switch (target) {
     case target_races: dump_race_glyphs(); break;
     case target_kinds: dump_kind_glyphs(); break;
@@ -302,7 +297,7 @@ void tell_front_end_and_refresh() {
 void dump_colours() {
     show_command_title(8, "カラーの設定をファイルに書き出します");
     char name[file_name_length + 1];
-    if (!ask_file_name(10, name, sizeof name) || !open_user_section(name, "Colors")) return;
+    if (!ask_file_name(10, name, sizeof name) || !open_user_dump_section(name, "Colors")) return;
     dump_section_print("\n# カラーの設定\n\n");
     for (int i = 0; i < colour_count; ++i) {
         const colour_entry& c = colour_table[i];
