@@ -222,8 +222,6 @@ void run_macro_command(int key, int keyset) {
 void macro_menu_command() {
     show_message(nullptr);
     push_screen();
-    const uint8_t was_borrowed = screen_borrowed;
-    screen_borrowed = 1;
     const int keyset = active_keyset();
     for (;;) {
         draw_macro_menu();
@@ -234,5 +232,4 @@ void macro_menu_command() {
     }
     show_message(nullptr);
     pop_screen();
-    screen_borrowed = was_borrowed;
 }

@@ -186,8 +186,6 @@ const char* term_name(int t) { return window_titles[t]; }
 void options_menu_command() {
     show_message(nullptr);
     push_screen();
-    const uint8_t was_borrowed = screen_borrowed;
-    screen_borrowed = 1;
 
     int current = 0;
     for (;;) {
@@ -225,7 +223,6 @@ void options_menu_command() {
 
     show_message(nullptr);
     pop_screen();
-    screen_borrowed = was_borrowed;
     player.redraw_flags |= redraw_equipment_glyphs;
 }
 

@@ -404,8 +404,6 @@ void draw_visual_menu(const char* subtitle) {
 void visual_menu_command() {
     show_message(nullptr);
     push_screen();
-    const uint8_t was_borrowed = screen_borrowed;
-    screen_borrowed = 1;
     bool changed = false;
     for (;;) {
         term_clear_screen();
@@ -445,15 +443,12 @@ void visual_menu_command() {
     }
     show_message(nullptr);
     pop_screen();
-    screen_borrowed = was_borrowed;
     if (changed) redraw_all_terms();
 }
 
 void colour_menu_command() {
     show_message(nullptr);
     push_screen();
-    const uint8_t was_borrowed = screen_borrowed;
-    screen_borrowed = 1;
     for (;;) {
         draw_colour_menu();
         const int key = wait_key();
@@ -476,5 +471,4 @@ void colour_menu_command() {
     }
     show_message(nullptr);
     pop_screen();
-    screen_borrowed = was_borrowed;
 }
