@@ -82,6 +82,7 @@ TEST(PreferenceMenus, OptionsActAtOnceAndDumpedMacrosAndKeymapsWorkInTheNextProg
     const fs::path prefs = fs::path(user_dir) / "Macro.prf";
     fs::remove(save);
     fs::remove(prefs);
+    fs::remove(fs::path(user_dir) / "playrecord-Macro.txt");
     savefile_path[0] = savefile_name[0] = '\0';
 
     const char* command_menu_needle = "道具(使用)";
@@ -101,6 +102,9 @@ TEST(PreferenceMenus, OptionsActAtOnceAndDumpedMacrosAndKeymapsWorkInTheNextProg
             // opens nothing.
             {experience_zero, 7, "\r"},
             {command_menu_needle, 1, ""},
+            // The play-record page: take_notes, its third row, set; the
+            // session's end is then written down.
+            {nullptr, 0, "=r22y\x1b\x1b"},
             // The macro menu: '`' made to stand for the character sheet,
             // 'Y' (running north-west in the roguelike keys) mapped to the
             // map locator, both written into the character's file.
@@ -117,6 +121,8 @@ TEST(PreferenceMenus, OptionsActAtOnceAndDumpedMacrosAndKeymapsWorkInTheNextProg
     EXPECT_EQ(made.counters[2], 1);
     EXPECT_EQ(made.counters[3], 1);
     ASSERT_TRUE(fs::exists(save));
+    const fs::path record = fs::path(user_dir) / "playrecord-Macro.txt";
+    EXPECT_TRUE(fs::exists(record)) << "take_notes on: the session's end is recorded";
 
     const std::string text = read_whole_file(prefs.string());
     EXPECT_NE(text.find("# vvvvvvv== Macro Dump ==vvvvvvv\n"), std::string::npos) << text;
@@ -141,6 +147,7 @@ TEST(PreferenceMenus, OptionsActAtOnceAndDumpedMacrosAndKeymapsWorkInTheNextProg
     EXPECT_EQ(opened.counters[5], 1) << "the keymap locates the map";
     fs::remove(save);
     fs::remove(prefs);
+    fs::remove(record);
 }
 
 // In this program's own started game data, on its headless main window.
