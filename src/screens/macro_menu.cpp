@@ -11,6 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/prompts.h"
+#include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
@@ -24,20 +25,11 @@ constexpr int edit_length = 80;
 // A trigger is what a key sends at once; more than fits is thrown away.
 constexpr int trigger_size = 1024;
 
-void draw_text(int column, int row, const char* text) {
-    term_put_string_at(column, row, -1, colour_white, text);
-}
-
-void erase_rows_from(int first) {
-    const int height = current_term ? current_term->height : 24;
-    for (int row = first; row < height; ++row) term_erase_cells(0, row, 255);
-}
-
 void show_action_buffer() {
     char text[edit_length + 1];
     keys_to_printable(text, sizeof text, macro_action_buffer);
     term_erase_cells(0, 22, 255);
-    draw_text(0, 22, text);
+    draw_text(text, 22, 0);
 }
 
 void draw_macro_menu() {
@@ -48,16 +40,16 @@ void draw_macro_menu() {
         "(0) マクロ行動の入力",
     };
     term_clear_screen();
-    draw_text(0, 2, "[ マクロの設定 ]");
-    draw_text(0, 20, "マクロ行動が(もしあれば)下に表示されます:");
+    draw_text("[ マクロの設定 ]", 2, 0);
+    draw_text("マクロ行動が(もしあれば)下に表示されます:", 20, 0);
     show_action_buffer();
-    for (int i = 0; i < 10; ++i) draw_text(5, 4 + i, entries[i]);
-    draw_text(0, 16, "コマンド: ");
+    for (int i = 0; i < 10; ++i) draw_text(entries[i], 4 + i, 5);
+    draw_text("コマンド: ", 16, 0);
 }
 
 void show_title(const char* title) {
     term_erase_cells(0, 16, 255);
-    draw_text(0, 16, title);
+    draw_text(title, 16, 0);
 }
 
 // The file name typed after "ファイル: " on row 18, starting from the
@@ -65,13 +57,13 @@ void show_title(const char* title) {
 bool ask_file_name(char* name, int size) {
     format_into(name, size, "%s.prf", player_base_name);
     term_erase_cells(0, 18, 255);
-    draw_text(0, 18, "ファイル: ");
+    draw_text("ファイル: ", 18, 0);
     return edit_line(name, size - 1 < edit_length ? size - 1 : edit_length);
 }
 
 void show_prompt_row(const char* prompt) {
     term_erase_cells(0, 18, 255);
-    draw_text(0, 18, prompt);
+    draw_text(prompt, 18, 0);
 }
 
 void show_keys_after_prompt(const char* keys) {
@@ -112,9 +104,8 @@ uint8_t read_one_key(const char* prompt) {
 // the accepted text becomes the buffer again. False when cancelled.
 bool edit_action_buffer(const char* label) {
     erase_rows_from(20);
-    term_put_string_at(0, 22, -1, use_color ? colour_light_red : colour_white,
-                       "カーソルキーの左右でカーソル位置を移動。BackspaceかDeleteで一文字削除。");
-    draw_text(0, 20, label);
+    draw_text_attr(colour_light_red, "カーソルキーの左右でカーソル位置を移動。BackspaceかDeleteで一文字削除。", 22, 0);
+    draw_text(label, 20, 0);
     char text[edit_length + 1];
     keys_to_printable(text, sizeof text, macro_action_buffer);
     if (!edit_line(text, edit_length)) return false;

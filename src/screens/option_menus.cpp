@@ -14,6 +14,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/prompts.h"
+#include "foundation/screen_text.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
@@ -31,21 +32,13 @@ namespace {
 constexpr int page_row_max = 24;
 constexpr int cursor_column = 50;
 
+// draw_text_attr shows it white without use_color.
 uint8_t row_colour(bool current) {
-    return current && use_color ? colour_light_blue : colour_white;
-}
-
-void draw_text(int column, int row, uint8_t colour, const char* text) {
-    term_put_string_at(column, row, -1, colour, text);
+    return current ? colour_light_blue : colour_white;
 }
 
 void place_cursor(int column, int row) {
     if (current_term && current_term->width > column) term_erase_cells(column, row, 0);
-}
-
-void erase_rows_from(int first) {
-    const int height = current_term ? current_term->height : 24;
-    for (int row = first; row < height; ++row) term_erase_cells(0, row, 255);
 }
 
 // One option's line: its description, yes or no, and its name (cut to 19
@@ -54,7 +47,7 @@ void draw_option_row(const option_entry& option, int row, bool current, bool who
     char line[192];
     format_into(line, sizeof line, whole_name ? "%-48s: %s  (%s)" : "%-48s: %s  (%.19s)", option.description,
                 *option.variable ? "はい  " : "いいえ", option.name);
-    draw_text(0, row, row_colour(current), line);
+    draw_text_attr(row_colour(current), line, row, 0);
 }
 
 bool is_up_key(int key) { return key == '-' || key == '8'; }
@@ -80,15 +73,15 @@ const char* page_note(int page) {
 
 void run_delay_editor() {
     erase_rows_from(17);
-    draw_text(0, 18, colour_white, "コマンド: 基本ウェイト量");
+    draw_text("コマンド: 基本ウェイト量", 18, 0);
     for (;;) {
         char line[64];
         const int factor = base_delay_factor;
         format_into(line, sizeof line, "現在のウェイト: %d (%dミリ秒)", factor, factor * factor * factor);
         term_erase_cells(0, 22, 255);
-        draw_text(0, 22, colour_white, line);
+        draw_text(line, 22, 0);
         term_erase_cells(0, 20, 255);
-        draw_text(0, 20, colour_white, "ウェイト (0-9) ESCで決定: ");
+        draw_text("ウェイト (0-9) ESCで決定: ", 20, 0);
         const int key = wait_key();
         if (key == key_escape) return;
         if (key >= '0' && key <= '9') base_delay_factor = static_cast<uint8_t>(key - '0');
@@ -127,14 +120,15 @@ int lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 void draw_main_menu(int shown, int current) {
     term_clear_screen();
-    draw_text(0, 1, colour_white, "[ オプションの設定 ]");
+    draw_text("[ オプションの設定 ]", 1, 0);
     for (int i = 0; i < shown; ++i) {
         const menu_entry& e = main_menu_entries[i];
         char line[64];
         format_into(line, sizeof line, "(%c) %s", upper(e.key), e.label);
-        draw_text(5, e.row, i == current ? colour_light_blue : colour_white, line);
+        // The current entry stands out even without use_color.
+        term_put_string_at(5, e.row, -1, i == current ? colour_light_blue : colour_white, line);
     }
-    draw_text(0, 21, colour_white, "<方向>で移動, Enterで決定, ESCでキャンセル: ");
+    draw_text("<方向>で移動, Enterで決定, ESCでキャンセル: ", 21, 0);
 }
 
 void run_main_menu_entry(char key) {
@@ -240,10 +234,10 @@ void edit_option_page(int page, const char* title) {
         format_into(header, sizeof header, "%s ( リターンで次へ, %sESC で決定 ) ", title,
                     read_only ? "" : "y/n でセット, ");
         term_erase_cells(0, 0, 255);
-        draw_text(0, 0, colour_white, header);
+        draw_text(header, 0, 0);
         for (int i = 0; i < count; ++i) draw_option_row(*rows[i], page_row(page, i), i == k, false);
         if (const char* note = page_note(page); note && count > 3)
-            draw_text(6, 6, use_color ? colour_yellow : colour_white, note);
+            draw_text_attr(colour_yellow, note, 6, 6);
         place_cursor(cursor_column, page_row(page, k));
 
         const int key = wait_key();
@@ -277,12 +271,12 @@ void edit_cheat_options() {
         char header[160];
         format_into(header, sizeof header, "%s ( リターンで次へ, y/n でセット, ESC で決定 )",
                     "詐欺師は決して勝利できない！");
-        draw_text(0, 0, colour_white, header);
+        draw_text(header, 0, 0);
         for (int i = 0; i < count; ++i) draw_option_row(cheat_option_table[i], i + 2, i == k, true);
-        draw_text(0, 11, colour_white, "                                 <<  注意  >>");
-        draw_text(0, 12, colour_white, "      詐欺オプションを一度でも設定すると、スコア記録が残らなくなります！");
-        draw_text(0, 13, colour_white, "      後に解除してもダメですので、勝利者を目指す方はここのオプションはい");
-        draw_text(0, 14, colour_white, "      じらないようにして下さい。");
+        draw_text("                                 <<  注意  >>", 11, 0);
+        draw_text("      詐欺オプションを一度でも設定すると、スコア記録が残らなくなります！", 12, 0);
+        draw_text("      後に解除してもダメですので、勝利者を目指す方はここのオプションはい", 13, 0);
+        draw_text("      じらないようにして下さい。", 14, 0);
         place_cursor(cursor_column, k + 2);
 
         const int key = wait_key();
@@ -324,11 +318,11 @@ void edit_autosave_options() {
         char line[160];
         format_into(line, sizeof line, "%s ( リターンで次へ, y/n でセット, F で頻度を入力, ESC で決定 ) ",
                     "自動セーブ");
-        draw_text(0, 0, colour_white, line);
+        draw_text(line, 0, 0);
         for (int i = 0; i < count; ++i) draw_option_row(autosave_option_table[i], i + 2, i == k, true);
         format_into(line, sizeof line, "自動セーブの頻度： %d ターン毎", autosave_interval);
         term_erase_cells(0, 5, 255);
-        draw_text(0, 5, colour_white, line);
+        draw_text(line, 5, 0);
         place_cursor(cursor_column, k + 2);
 
         const int key = wait_key();
@@ -359,16 +353,14 @@ void edit_warning_options() {
     for (;;) {
         char line[160];
         format_into(line, sizeof line, "%s ( リターンで次へ, y/n でセット, ESC で決定 ) ", "警告オプション");
-        draw_text(0, 0, colour_white, line);
-        draw_text(0, 3, colour_white,
-                  "警告を行うヒットポイント  ： 10%  20%  30%  40%  50%  60%  70%  80%  90%");
-        draw_text(0, 4, colour_white,
-                  "警告を行うマジックポイント： 10%  20%  30%  40%  50%  60%  70%  80%  90%");
+        draw_text(line, 0, 0);
+        draw_text("警告を行うヒットポイント  ： 10%  20%  30%  40%  50%  60%  70%  80%  90%", 3, 0);
+        draw_text("警告を行うマジックポイント： 10%  20%  30%  40%  50%  60%  70%  80%  90%", 4, 0);
         for (int i = 0; i < 2; ++i) {
             format_into(line, sizeof line, "%d%%", *levels[i] * 10);
-            draw_text(*levels[i] * 5 + 24, 3 + i, k == i ? colour_light_blue : colour_yellow, line);
+            draw_text_attr(k == i ? colour_light_blue : colour_yellow, line, 3 + i, *levels[i] * 5 + 24);
         }
-        draw_text(0, 6, colour_white, "《以下のオプションを使用すると、警告がより強力になります。》");
+        draw_text("《以下のオプションを使用すると、警告がより強力になります。》", 6, 0);
         for (int i = 0; i < count; ++i) draw_option_row(*rows[i], i + 8, i + 2 == k, false);
         if (k < 2) place_cursor(*levels[k] * 5 + 24, 3 + k);
         else place_cursor(cursor_column, k + 6);
@@ -407,19 +399,19 @@ void edit_window_flags() {
     term_clear_screen();
     int y = 0, x = 0; // the content row and the terminal
     for (;;) {
-        draw_text(0, 0, colour_white, "ウィンドウ・フラグ (<方向>で移動, tでチェンジ, y/n でセット, ESC)");
+        draw_text("ウィンドウ・フラグ (<方向>で移動, tでチェンジ, y/n でセット, ESC)", 0, 0);
         for (int t = 0; t < subwindow_term_count; ++t) {
             const char* name = term_name(t);
             const int width = static_cast<int>(std::strlen(name));
-            draw_text(35 + 5 * t - width / 2, 2 + (t & 1), t == x ? row_colour(true) : colour_white, name);
+            draw_text_attr(t == x ? row_colour(true) : colour_white, name, 2 + (t & 1), 35 + 5 * t - width / 2);
         }
         for (int bit = 0; bit < content_rows; ++bit) {
             const char* name = subwindow_content_names[bit] ? subwindow_content_names[bit] : "(未使用)";
             term_erase_cells(0, 5 + bit, 35);
-            draw_text(0, 5 + bit, row_colour(bit == y), name);
+            draw_text_attr(row_colour(bit == y), name, 5 + bit, 0);
             for (int t = 0; t < subwindow_term_count; ++t) {
                 const bool on = subwindow_masks[t] & (1u << bit);
-                draw_text(35 + 5 * t, 5 + bit, row_colour(bit == y && t == x), on ? "X" : ".");
+                draw_text_attr(row_colour(bit == y && t == x), on ? "X" : ".", 5 + bit, 35 + 5 * t);
             }
         }
         place_cursor(35 + 5 * x, 5 + y);

@@ -12,6 +12,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/prompts.h"
+#include "foundation/screen_text.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "objects/flavours.h"
@@ -50,10 +51,6 @@ constexpr const char* light_level_names[3] = {"標準色", "明色", "暗色"};
 int current_index[target_count] = {0, 0, 0};
 int current_light = 0;
 uint8_t current_colour = 0;
-
-void draw_text(int column, int row, const char* text) {
-    term_put_string_at(column, row, -1, colour_white, text);
-}
 
 int count_of(int target) {
     switch (target) {
@@ -104,8 +101,8 @@ void draw_glyph_row(int row, const char* label, uint8_t attr, char ch) {
     char line[80];
     format_into(line, sizeof line, "%s  色 / 文字 = %3u / %3u", label, attr, static_cast<uint8_t>(ch));
     term_erase_cells(10, row, 255);
-    draw_text(10, row, line);
-    draw_text(40, row, glyph_marker());
+    draw_text(line, row, 10);
+    draw_text(glyph_marker(), row, 40);
     term_queue_big_cell(43, row, attr, ch, 0, 0);
 }
 
@@ -128,7 +125,7 @@ void draw_entry_line(int target, int index, int light) {
         break;
     }
     term_erase_cells(5, 17, 255);
-    draw_text(5, 17, line);
+    draw_text(line, 17, 5);
 }
 
 void open_symbol_editor(int target, bool* changed, int index) {
@@ -165,7 +162,7 @@ void run_numeric_editor(int target, bool* changed) {
     char title[128];
     format_into(title, sizeof title, "コマンド: %s", words.change_title);
     term_erase_cells(0, 15, 255);
-    draw_text(0, 15, title);
+    draw_text(title, 15, 0);
     if (count == 0) return;
     for (;;) {
         int& index = current_index[target];
@@ -176,9 +173,8 @@ void run_numeric_editor(int target, bool* changed) {
         draw_glyph_row(19, "初期値", glyph.file_attr, glyph.file_char);
         draw_glyph_row(20, "現在値", *glyph.attr, *glyph.ch);
         term_erase_cells(0, 22, 255);
-        draw_text(0, 22,
-                  target == target_features ? "コマンド (n/N/^N/a/A/^A/c/C/^C/l/L/^L/d/D/^D/v/V/^V): "
-                                            : "コマンド (n/N/^N/a/A/^A/c/C/^C/v/V/^V): ");
+        draw_text(target == target_features ? "コマンド (n/N/^N/a/A/^A/c/C/^C/l/L/^L/d/D/^D/v/V/^V): "
+                                            : "コマンド (n/N/^N/a/A/^A/c/C/^C/v/V/^V): ", 22, 0);
 
         const int key = wait_key();
         if (key == key_escape) return;
@@ -222,7 +218,7 @@ void run_numeric_editor(int target, bool* changed) {
 bool ask_file_name(int row, char* name, int size) {
     format_into(name, size, "font-%s.prf", system_name ? system_name : "");
     term_erase_cells(0, row, 255);
-    draw_text(0, row, "ファイル: ");
+    draw_text("ファイル: ", row, 0);
     return edit_line(name, size - 1);
 }
 
@@ -230,7 +226,7 @@ void show_command_title(int row, const char* title) {
     char line[128];
     format_into(line, sizeof line, "コマンド: %s", title);
     term_erase_cells(0, row, 255);
-    draw_text(0, row, line);
+    draw_text(line, row, 0);
 }
 
 void dump_race_glyphs() {
@@ -311,7 +307,7 @@ void dump_colours() {
 void run_colour_editor() {
     show_command_title(8, "カラーの設定を変更します");
     for (;;) {
-        for (int row = 10; row < (current_term ? current_term->height : 24); ++row) term_erase_cells(0, row, 255);
+        erase_rows_from(10);
         // Attributes above 15 carry the terminal's own bits, so the sample
         // shows the colour the text planes can hold.
         const uint8_t sample = current_colour & attr_colour_mask;
@@ -325,11 +321,11 @@ void run_colour_editor() {
         char line[128];
         format_into(line, sizeof line, "カラー = %d, 名前 = %s", current_colour,
                     current_colour < colour_code_count ? colour_names[current_colour] : "未定義");
-        draw_text(5, 10, line);
+        draw_text(line, 10, 5);
         format_into(line, sizeof line, "K = 0x%02x / R,G,B = 0x%02x,0x%02x,0x%02x", c.kind, c.red, c.green,
                     c.blue);
-        draw_text(5, 12, line);
-        draw_text(0, 14, "コマンド (n/N/k/K/r/R/g/G/b/B): ");
+        draw_text(line, 12, 5);
+        draw_text("コマンド (n/N/k/K/r/R/g/G/b/B): ", 14, 0);
 
         const int key = wait_key();
         if (key == key_escape) return;
@@ -353,11 +349,11 @@ void run_colour_editor() {
 
 void draw_colour_menu() {
     term_clear_screen();
-    draw_text(0, 2, "[ カラーの設定 ]");
-    draw_text(5, 4, "(1) ユーザー設定ファイルのロード");
-    draw_text(5, 5, "(2) カラーの設定をファイルに書き出す");
-    draw_text(5, 6, "(3) カラーの設定を変更する");
-    draw_text(0, 8, "コマンド: ");
+    draw_text("[ カラーの設定 ]", 2, 0);
+    draw_text("(1) ユーザー設定ファイルのロード", 4, 5);
+    draw_text("(2) カラーの設定をファイルに書き出す", 5, 5);
+    draw_text("(3) カラーの設定を変更する", 6, 5);
+    draw_text("コマンド: ", 8, 0);
 }
 
 } // namespace
@@ -394,11 +390,11 @@ void draw_visual_menu(const char* subtitle) {
         "(9) 地形の       色/文字 を変更する (シンボルエディタ)",
         "(R) 画面表示方法の初期化",
     };
-    draw_text(0, 1, "[ 画面表示の設定 ]");
+    draw_text("[ 画面表示の設定 ]", 1, 0);
     int row = 3;
-    for (const char* entry : entries) draw_text(5, row++, entry);
+    for (const char* entry : entries) draw_text(entry, row++, 5);
     if (subtitle) show_command_title(15, subtitle);
-    else draw_text(0, 15, "コマンド: ");
+    else draw_text("コマンド: ", 15, 0);
 }
 
 void visual_menu_command() {
