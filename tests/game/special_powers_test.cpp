@@ -299,7 +299,7 @@ TEST_F(SpecialPowers, EveryPowerOfTheTablesOnce) {
          },
          [] { return (pack_objects[0].ident & ident_sensed) != 0; }},
         {"遠方攻撃", class_warrior_mage, race_human, 99, "a6", [] { player.skill_melee = 400; player.blows_per_turn[0] = 1; },
-         [&] { return hurt() || said("ミス！ 亡者にかわされた。") || !logged().empty(); }},
+         [&] { return hurt() || said("ミス！ 亡者にかわされた。"); }},
         {"食糧生成", class_mage, race_fenlet, 99, "b", nothing,
          [&] {
              const int index = cave_rows[home.row][home.col].cell_object;
@@ -327,7 +327,7 @@ TEST_F(SpecialPowers, EveryPowerOfTheTablesOnce) {
         {"死者退散", class_mage, race_human, 4, "b", nothing, [&] { return hurt(); }},
         {"周辺スリープ", class_mage, race_human, 5, "b", nothing, [&] { return monster().sleep > 0; }},
         {"全方位攻撃", class_mage, race_human, 6, "b", [] { player.skill_melee = 400; player.blows_per_turn[0] = 1; },
-         [&] { return hurt() || said("ミス！ 亡者にかわされた。") || !logged().empty(); }},
+         [&] { return hurt() || said("ミス！ 亡者にかわされた。"); }},
         {"士気高揚", class_mage, race_human, 6, "c", [] { player.timed_afraid = 10; },
          [] { return player.timed_afraid == 0 && player.timed_hero >= 16; }},
         {"対邪悪結界", class_mage, race_human, 7, "b", nothing,
