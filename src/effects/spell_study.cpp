@@ -203,11 +203,9 @@ bool choose_spell(int* out, const char* verb, int sval, bool learned, int realm)
 
     int chosen = -1;
     for (;;) {
-        show_message(nullptr);
-        draw_line(prompt, 0, 0);
-        int key = wait_key();
-        draw_line("", 0, 0);
-        if (key == 27) break;
+        char typed = 0;
+        if (!prompt_key(prompt, &typed)) break;
+        int key = static_cast<uint8_t>(typed);
         if (key == ' ' || key == '*' || key == '?') {
             if (shown) {
                 pop_screen();

@@ -186,11 +186,9 @@ int choose_power(const power_record* list, int count) {
     }
     int chosen = -1;
     for (;;) {
-        show_message(nullptr);
-        draw_line(prompt, 0, 0);
-        int key = wait_key();
-        draw_line("", 0, 0);
-        if (key == 27) break;
+        char typed = 0;
+        if (!prompt_key(prompt, &typed)) break;
+        int key = static_cast<uint8_t>(typed);
         if (key == ' ' || key == '*' || key == '?') {
             if (shown) hide_power_list();
             else show_power_list(list, count);

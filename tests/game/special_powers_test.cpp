@@ -52,15 +52,7 @@ struct SpecialPowers : EffectTest {
         wizard_mode = destroy_identify = take_notes = flush_failure = 0;
         repeat_queue = repeat_queue_record{};
         race = add_effect_race("亡者", 1, {"EVIL", "UNDEAD", "HURT_LITE"});
-        ASSERT_TRUE(draw_fixture_level({
-            "################",
-            "#..............#",
-            "#...#..........#",
-            "#...@a.........#",
-            "#..............#",
-            "################",
-        }));
-        see_level();
+        draw_level();
         set_player_level(30);
         player.max_mana = player.mana = 100;
         player.max_hp = player.hp = 1000;
@@ -70,6 +62,17 @@ struct SpecialPowers : EffectTest {
         player.patron = 99;         // none of the patron table
     }
 
+    void draw_level() {
+        ASSERT_TRUE(draw_fixture_level({
+            "################",
+            "#..............#",
+            "#...#..........#",
+            "#...@a.........#",
+            "#..............#",
+            "################",
+        }));
+        see_level();
+    }
     void see_level() {
         for (int y = 0; y < level_height; ++y)
             for (int x = 0; x < level_width; ++x) cave_rows[y][x].cell_info |= grid_in_view | grid_glowing;
@@ -365,15 +368,7 @@ TEST_F(SpecialPowers, EveryPowerOfTheTablesOnce) {
         pack_count = equipment_count = 0;
         player_row = static_cast<int16_t>(home.row);
         player_col = static_cast<int16_t>(home.col);
-        ASSERT_TRUE(draw_fixture_level({
-            "################",
-            "#..............#",
-            "#...#..........#",
-            "#...@a.........#",
-            "#..............#",
-            "################",
-        }));
-        see_level();
+        draw_level();
         fresh_target();
         player.mana = 100;
         player.timed_berserk = player.timed_hero = 0;
