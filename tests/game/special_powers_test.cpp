@@ -418,3 +418,30 @@ TEST_F(SpecialPowers, APowersOwnRefusalCostsNothing) {
     EXPECT_EQ(player.timed_confused, 0) << last();
 }
 
+
+// Grass spares walls, stairs, shafts, shop entrances and the quest ways
+// (whose loss would shut the player in a quest level); the rest of the
+// nine grids, the player's own among them, becomes grass.
+TEST_F(SpecialPowers, GrassSparesWallsStairsAndTheWaysOut) {
+    player.patron = 8;
+    const fixture_position home = fixture_grid('@');
+    const struct {
+        int dy, dx;
+        uint8_t feature;
+        bool grows;
+    } grids[] = {
+        {0, -1, feature_up_stairs, false},     {1, -1, feature_quest_exit, false},
+        {1, 0, feature_quest_entrance, false}, {1, 1, feature_down_shaft, false},
+        {-1, -1, feature_shop_first, false},   {-1, 1, feature_floor, true},
+        {0, 0, feature_floor, true},
+    };
+    if (target) remove_monster_by_index(target);
+    target = 0;
+    for (const auto& g : grids) cave_rows[home.row + g.dy][home.col + g.dx].cell_feature = g.feature;
+    use_power("b"); // after clear mind
+    for (const auto& g : grids) {
+        const uint8_t now = cave_rows[home.row + g.dy][home.col + g.dx].cell_feature;
+        EXPECT_EQ(now == feature_floor_like_b, g.grows) << int(g.feature);
+    }
+    EXPECT_EQ(cave_rows[home.row - 1][home.col].cell_feature, feature_granite) << "the wall north stays";
+}
