@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "autopick/pickup_rules.h"
+#include "autopick/auto_destroy.h"
 #include "data/info_records.h"
 #include "effects/aimed_effects.h"
 #include "effects/detection.h"
