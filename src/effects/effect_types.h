@@ -106,6 +106,9 @@ consteval int effect_type_named(std::string_view name) {
     return effect_type_detail::no_effect_type_of_that_name();
 }
 
+// The melee strike at range has a number but no name.
+constexpr int gf_reach_attack = 95;
+
 // The number of the type with exactly that name, 0 when none.
 int effect_type_by_name(const char* name);
 

@@ -186,17 +186,6 @@ bool fetch_source(int direction, int* row, int* col) {
     return true;
 }
 
-void tell_where_identified(int reference, const object_record* object) {
-    if (object->pval < 0) play_sound(sound_identify_bad);
-    else if (object->name1) play_sound(sound_identify_art);
-    else if (object->name2) play_sound(sound_identify_ego);
-    char name[object_name_size];
-    describe_object(name, object, 0);
-    if (reference >= equipment_first_slot)
-        show_message_fmt("%^s: %s(%c)。", equip_slot_phrase(reference), name, 'a' + (reference - equipment_first_slot));
-    else if (reference >= 0) show_message_fmt("ザック中: %s(%c)。", name, 'a' + reference);
-    else show_message_fmt("床上: %s。", name);
-}
 
 // The identify prompts: the tester when anything passes it, else every
 // object with the prompt saying all is known. The object, or null.
@@ -273,6 +262,18 @@ bool recharge_device(object_record* object, const kind_info& kind) {
 }
 
 }  // namespace
+
+void tell_where_identified(int reference, const object_record* object) {
+    if (object->pval < 0) play_sound(sound_identify_bad);
+    else if (object->name1) play_sound(sound_identify_art);
+    else if (object->name2) play_sound(sound_identify_ego);
+    char name[object_name_size];
+    describe_object(name, object, 0);
+    if (reference >= equipment_first_slot)
+        show_message_fmt("%^s: %s(%c)。", equip_slot_phrase(reference), name, 'a' + (reference - equipment_first_slot));
+    else if (reference >= 0) show_message_fmt("ザック中: %s(%c)。", name, 'a' + reference);
+    else show_message_fmt("床上: %s。", name);
+}
 
 bool is_missile_or_weapon(const object_record* object) { return object->tval >= 16 && object->tval <= 23; }
 bool is_blessable_weapon(const object_record* object) { return object->tval >= 19 && object->tval <= 23; }

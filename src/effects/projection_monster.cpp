@@ -79,9 +79,6 @@ constexpr race_flag f_br_grav = race_flag_named("BR_GRAV");
 constexpr race_flag f_br_shar = race_flag_named("BR_SHAR");
 constexpr race_flag f_br_wall = race_flag_named("BR_WALL");
 
-// The melee strike at range has a number but no name.
-constexpr int gf_reach_attack = 95;
-
 // A death this close to the player is told or heard.
 constexpr int known_distance = 20;
 // Timed states of a monster go no higher.

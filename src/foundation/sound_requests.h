@@ -12,6 +12,7 @@ enum : int {
     sound_kill = 5,
     sound_level = 6,
     sound_death = 7,
+    sound_study = 8,
     sound_teleport = 9,
     sound_shoot = 10,
     sound_quaff = 11,

@@ -9,6 +9,7 @@
 #include "foundation/term.h"
 #include "autopick/pickup_rules.h"
 #include "effects/pet_upkeep.h"
+#include "effects/spell_study.h"
 #include "game/looking.h"
 #include "game/magic_devices.h"
 #include "game/missiles.h"
@@ -23,6 +24,7 @@
 #include "game/movement_commands.h"
 #include "game/pack_commands.h"
 #include "game/player_action.h"
+#include "game/special_powers.h"
 #include "game/symbol_query.h"
 #include "game/targeting.h"
 #include "objects/item_prompt.h"
@@ -61,13 +63,9 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {':', "メモ"},
     {'?', "ヘルプ"},
 
-    {'G', "呪文の学習"},
-    {'U', "特殊能力"},
     {'V', "バージョン情報"},
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
-    {'b', "魔法書を読む"},
-    {'m', "呪文"},
     {'|', "知識"},
     {'~', "知識"},
     {command_enter_store, "店"},
@@ -256,8 +254,17 @@ bool run_handler(int code) {
         spike_command();
         return true;
     case 'm':
-        if (!player.anti_magic) return false;
-        refuse_magic_in_anti_magic_field();
+        if (player.anti_magic) refuse_magic_in_anti_magic_field();
+        else cast_spell_command();
+        return true;
+    case 'b':
+        browse_book_command();
+        return true;
+    case 'G':
+        study_spell_command();
+        return true;
+    case 'U':
+        special_power_command();
         return true;
     case 'o':
         open_command();

@@ -122,3 +122,18 @@ inline constexpr uint8_t dexterity_safety_table[stat_index_count] = {
     25, 30, 35, 40, 45, 50, 60, 70, 80, 90, // 20
     100, 100, 100, 100, 100, 100, 100, 100, // 30
 };
+
+// By the casting stat's index: the lowest failure chance of a spell, and
+// what the stat takes off (three points each) before that floor.
+inline constexpr uint8_t spell_minimum_failure[stat_index_count] = {
+    99, 99, 99, 99, 99, 50, 30, 20, 15, 12, // 0
+    11, 10, 9,  8,  7,  6,  6,  5,  5,  5,  // 10
+    4,  4,  4,  4,  3,  3,  2,  2,  2,  2,  // 20
+    1,  1,  1,  1,  1,  0,  0,  0,          // 30
+};
+inline constexpr uint8_t spell_failure_adjustment[stat_index_count] = {
+    0,  0,  0,  0,  0,  1,  1,  1,  1,  1,  // 0
+    1,  1,  2,  2,  2,  3,  3,  3,  3,  3,  // 10
+    4,  4,  5,  6,  7,  8,  9,  10, 11, 12, // 20
+    13, 14, 15, 16, 17, 18, 19, 20,         // 30
+};

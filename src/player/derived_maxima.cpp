@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t character_windows = window_character | window_character_abilities;
 
-constexpr int spells_per_realm = 16;
 
 const object_record* worn(int slot) {
     if (!pack_objects || !pack_objects[slot].kind) return nullptr;

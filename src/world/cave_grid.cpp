@@ -6,16 +6,12 @@
 
 grid_cell* cave_rows[cave_row_count] = {};
 
-namespace {
-
 bool feature_is_fixed(uint8_t f) {
     return (f >= feature_permanent_first && f <= feature_permanent) ||
            (f >= feature_up_stairs && f <= feature_stairs_last) || f == feature_up_shaft || f == feature_down_shaft ||
            (f >= feature_vault_special_first && f <= feature_shop_last) || f == feature_unchangeable ||
            (f >= feature_building_first && f <= feature_building_last);
 }
-
-}  // namespace
 
 bool grid_is_changeable(int row, int col) {
     const grid_cell& grid = cave_rows[row][col];

@@ -116,6 +116,10 @@ constexpr bool feature_is_trap(uint8_t feature) {
     return (feature >= feature_trap_first && feature <= feature_trap_last) || feature == feature_trap_extra;
 }
 
+// Permanent walls, stairs, shafts and quest ways, special and shop grids,
+// the unchangeable grid and building entrances: no effect alters them.
+bool feature_is_fixed(uint8_t f);
+
 // Whether an effect may change the grid's terrain: not permanent walls,
 // stairs and shafts, special and shop grids, building entrances, nor a grid
 // whose pile holds an artifact.

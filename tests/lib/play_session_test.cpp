@@ -274,14 +274,14 @@ int monkey_key(int used) {
     return alphabet[monkey_draw() % alphabet.size()];
 }
 
-// 24,000 random keys over four seeds (the browsing commands, such as locating
+// 48,000 random keys over eight seeds (the browsing commands, such as locating
 // the map panel, take many of them): games end by death, by the quit key or
 // by birth's 'Q', and each is started again with the keys that are left.
 // Every wait for a key is served, nothing crashes, and no game hangs.
 TEST(PlaySession, RandomKeysNeverCrashOrHangTheGame) {
     alphabet = monkey_alphabet();
     int sessions = 0, deaths = 0, deepest = 0;
-    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         int used = 0;
         while (used < monkey_keys_per_seed) {
             monkey_draw.seed(seed * 100000 + used);
