@@ -426,12 +426,15 @@ void store_new_owner() {
 }
 
 void reset_store(int town_index, int store) {
-    if (!select_store(town_index, store)) return;
-    store_record& s = *current_store;
+    if (!town_list || town_index < 1 || town_index >= town_count || store < 0 || store >= stores_per_town) return;
+    if (!town_list[town_index].stores) return;
+    // Store 7 of a town without a home has no room but is reset all the same,
+    // so that every town draws its owners alike.
+    store_record& s = town_list[town_index].stores[store];
     s.owner_index = static_cast<uint8_t>(random_below(owners_per_store));
-    current_owner = &store_owner(store, s.owner_index);
     s.closed_until = 0;
     s.stock_count = 0;
     s.last_visit = visit_long_ago;
-    for (int i = 0; i < s.capacity; ++i) s.stock[i] = object_record{};
+    for (int i = 0; s.stock && i < s.capacity; ++i) s.stock[i] = object_record{};
+    select_store(town_index, store);
 }
