@@ -258,7 +258,6 @@ void buy_from_store(int slot, int index, object_record copy, int quantity, int32
         char name[object_name_size];
         describe_object(name, &copy, 0);
         show_message_fmt("%s(%c)を購入する。", name, list_letters[index]);
-        show_message(nullptr);
         if (store_buy_price_prompt(&copy, &total)) return;
         if (store_locked()) return;
     }
@@ -548,7 +547,6 @@ void store_sell() {
     } else {
         describe_object(name, &copy, 0);
         show_message_fmt("%s(%c)を売却する。", name, letter);
-        show_message(nullptr);
         int64_t total = 0;
         if (store_sell_price_prompt(&copy, &total) || store_locked()) return;
         purchase_remark();
