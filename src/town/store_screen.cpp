@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "autopick/pickup_rules.h"
+#include "autopick/auto_destroy.h"
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/pref_file.h"
