@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "data/maxima.h"
 #include "foundation/little_endian.h"
 
 feature_info* feature_info_array = nullptr;
@@ -14,6 +15,11 @@ vault_info* vault_info_array = nullptr;
 magic_info* magic_info_array = nullptr;
 
 char* feature_info_names = nullptr;
+
+const char* feature_name(int feature) {
+    if (!feature_info_array || !feature_info_names || feature < 0 || feature >= feature_info_count) return "";
+    return feature_info_names + feature_info_array[feature].name;
+}
 char* kind_info_names = nullptr;
 char* kind_info_texts = nullptr;
 char* artifact_info_names = nullptr;

@@ -249,6 +249,9 @@ inline const char* info_string(const char* buffer, uint32_t offset) {
     return buffer ? buffer + offset : "";
 }
 
+// The name of a feature code; "" outside the table or before start-up.
+const char* feature_name(int feature);
+
 // The colour index 0..15 of a colour letter of the data files
 // (d w s o r g b u D W v y R G B U), or -1 for any other letter.
 int colour_letter_to_index(char letter);

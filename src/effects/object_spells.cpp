@@ -15,6 +15,7 @@
 #include "foundation/sound_requests.h"
 #include "foundation/string_table.h"
 #include "game/game_state.h"
+#include "game/pack_commands.h"
 #include "game/targeting.h"
 #include "objects/floor_pile.h"
 #include "objects/info_entries.h"
@@ -99,18 +100,6 @@ object_record* choose_named(int* reference, bool (*tester)(const object_record*)
 constexpr int from_pack_and_floor = choose_from_pack | choose_from_floor;
 constexpr int from_anywhere = choose_from_equipment | choose_from_pack | choose_from_floor;
 
-// Takes count items from what the reference names, telling what is left.
-void use_up(int reference, int count) {
-    if (reference >= 0) {
-        adjust_pack_quantity(reference, -count);
-        report_pack_quantity(reference);
-        prune_empty_pack_slot(reference);
-    } else {
-        adjust_floor_quantity(-reference, -count);
-        report_floor_quantity(-reference);
-        prune_empty_floor_object(-reference);
-    }
-}
 
 // The curse is lifted: known uncursed, no feeling, no curse of its own.
 void lift_curse(object_record* object, bool clear_own_flags) {
@@ -220,7 +209,7 @@ void break_devices(int reference, object_record* object, const char* name, bool 
     } else if (object->tval == tval_wand) {
         object->pval = 0;
     }
-    use_up(reference, 1);
+    use_up_items(reference, 1);
 }
 
 void drain_rod(object_record* object) {
@@ -440,7 +429,7 @@ bool item_to_gold() {
     } else {
         show_message_fmt("%sをニセの金に変えた。", name);
     }
-    use_up(reference, quantity);
+    use_up_items(reference, quantity);
     return true;
 }
 

@@ -20,7 +20,10 @@ enum : int {
     sound_teleport_other = 14,
     sound_hitwall = 15,
     sound_eat = 16,
+    sound_store1 = 17,
     sound_store2 = 18, // also a chest trap set off
+    sound_store3 = 19,
+    sound_store4 = 20,
     sound_dig = 21,
     sound_opendoor = 22,
     sound_shutdoor = 23,
@@ -61,6 +64,7 @@ enum : int {
     sound_money2 = 81,
     sound_money3 = 82,
     sound_shoot_hit = 83,
+    sound_store5 = 84,
     sound_lockpick = 85,
     sound_disarm = 86,
     sound_identify_bad = 87,
@@ -90,6 +94,7 @@ enum : int {
 // Music entries of the front end's music configuration.
 enum : int {
     music_town = 1,
+    music_store = 2,
     music_dungeon = 4,
     music_abyss = 5,
     music_quest = 6,

@@ -38,6 +38,7 @@
 #include "screens/options.h"
 #include "screens/redraw_command.h"
 #include "screens/visual_menus.h"
+#include "town/store_screen.h"
 #include "town/stores.h"
 #include "world/disturbance.h"
 #include "world/reduced_map.h"
@@ -68,7 +69,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'_', "自動拾いの編集"},
     {'|', "知識"},
     {'~', "知識"},
-    {command_enter_store, "店"},
     {command_enter_building, "建物"},
     {command_enter_quest, "クエストの入口"},
 };
@@ -286,6 +286,9 @@ bool run_handler(int code) {
         if (use_command && rogue_like_commands) generic_use_command();
         else zap_rod_command();
         return true;
+    case command_enter_store:
+        run_store_screen();
+        return true;
     case 'i':
         show_pack_command();
         return true;
@@ -362,11 +365,14 @@ void dispatch_command() {
 
     const int code = command_code;
     if (!refused_in_arena(code) && !run_handler(code)) {
-        if (const unbuilt_command* unbuilt = find_unbuilt(code))
-            refuse_unbuilt(*unbuilt);
-        else
-            refuse_unknown();
+        if (!refuse_unbuilt_command(code)) refuse_unknown();
     }
 
     if (energy_used == 0 && player.messages_since_command == 0) player.messages_since_command = remembered;
+}
+
+bool refuse_unbuilt_command(int code) {
+    const unbuilt_command* unbuilt = find_unbuilt(code);
+    if (unbuilt) refuse_unbuilt(*unbuilt);
+    return unbuilt != nullptr;
 }

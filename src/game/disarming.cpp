@@ -43,11 +43,6 @@ int first_trapped_chest(int row, int column) {
     return 0;
 }
 
-const char* feature_name(uint8_t feature) {
-    if (!feature_info_array || !feature_info_names || feature >= feature_info_count) return "";
-    return feature_info_names + feature_info_array[feature].name;
-}
-
 // A failure the player notices in time: skill above 5 and a roll above 5.
 bool fails_harmlessly(int skill) { return skill > 5 && static_cast<int>(random_below(skill)) + 1 > 5; }
 

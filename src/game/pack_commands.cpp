@@ -153,20 +153,6 @@ void reward_destroyed_books(const object_record& object, int quantity) {
     add_player_exp(quantity * gain);
 }
 
-// Takes quantity items from the referenced stack, with the messages of what
-// is left.
-void use_up_items(int reference, int quantity) {
-    if (reference >= 0) {
-        adjust_pack_quantity(reference, -quantity);
-        report_pack_quantity(reference);
-        prune_empty_pack_slot(reference);
-    } else {
-        adjust_floor_quantity(-reference, -quantity);
-        report_floor_quantity(-reference);
-        prune_empty_floor_object(-reference);
-    }
-}
-
 void refuel_lantern(object_record& lantern) {
     int reference = 0;
     item_tester_hook = is_lantern_fuel;
@@ -235,6 +221,20 @@ void show_location(int start_row, int start_column) {
 }
 
 } // namespace
+
+// Takes quantity items from the referenced stack, with the messages of what
+// is left.
+void use_up_items(int reference, int quantity) {
+    if (reference >= 0) {
+        adjust_pack_quantity(reference, -quantity);
+        report_pack_quantity(reference);
+        prune_empty_pack_slot(reference);
+    } else {
+        adjust_floor_quantity(-reference, -quantity);
+        report_floor_quantity(-reference);
+        prune_empty_floor_object(-reference);
+    }
+}
 
 bool is_wearable(const object_record* object) { return equip_slot_for(object) >= equipment_first_slot; }
 bool is_lantern_fuel(const object_record* object) {
@@ -413,7 +413,10 @@ void examine_item_command() {
     if (!choose_object_prompt(&reference, "どのアイテムを調べますか? ", "調べられるアイテムがない。",
                               choose_from_equipment | choose_from_pack | choose_from_floor))
         return;
-    const object_record* object = object_of_reference(reference);
+    examine_object(object_of_reference(reference));
+}
+
+void examine_object(const object_record* object) {
     if (!object || !object->kind) return;
     if (!(object->ident & ident_full)) {
         show_message("このアイテムについて特に知っていることはない。");

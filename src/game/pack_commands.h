@@ -35,3 +35,8 @@ bool is_torch(const object_record* object);
 object_record* object_of_reference(int reference);
 // One item of the referenced stack used up, with the messages of what is left.
 void use_up_one_item(int reference);
+// Quantity items taken from the referenced stack, with the same messages.
+void use_up_items(int reference, int quantity);
+// What the player knows of an object in full ("%sを調べている..."), or that
+// nothing is known of it.
+void examine_object(const object_record* object);

@@ -23,14 +23,14 @@ bool alike_as_ammunition(const object_record* a, const object_record* b) {
     return true;
 }
 
+}  // namespace
+
 int rod_stack_limit(const object_record* rod) {
     const kind_info* kind = kind_entry(rod->kind);
     // A rod kind without a recharge time has no charge total to keep in bounds.
     if (!kind || kind->pval <= 0) return maximum_stack_size;
     return std::min(maximum_stack_size, 32767 / kind->pval);
 }
-
-}  // namespace
 
 int stack_compatibility(const object_record* object, const object_record* other) {
     if (object->kind != other->kind) return 0;

@@ -10,6 +10,8 @@ constexpr int maximum_stack_size = 99;
 // The largest stack the two may form, 0 when they may not stack. Rods stack
 // to fewer than 99 when their kind's recharge time is long (32767 / pval).
 int stack_compatibility(const object_record* object, const object_record* other);
+// The largest stack of the rod's kind: 99, or fewer for a long recharge time.
+int rod_stack_limit(const object_record* rod);
 
 // Compatible, and the two numbers together fit.
 bool can_merge_stacks(const object_record* object, const object_record* other);

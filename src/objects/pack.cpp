@@ -39,14 +39,6 @@ void close_pack_gap(int slot) {
     clear_record(pack_objects[pack_overflow_slot]);
 }
 
-// Moves the object at from down to to (to < from), the slots between moving
-// up one.
-void move_pack_object_up(int from, int to) {
-    const object_record moved = pack_objects[from];
-    for (int i = from; i > to; --i) pack_objects[i] = pack_objects[i - 1];
-    pack_objects[to] = moved;
-}
-
 // 0 plain, 1 ego, 2 random artifact, 3 fixed artifact.
 int rank_of(const object_record& object) {
     if (object.name1) return 3;
@@ -205,16 +197,15 @@ bool pack_has_room_for(const object_record* object) {
     return false;
 }
 
-void merge_pack_stacks() {
-    if (!pack_objects) return;
-    bool absorbed = false;
+bool combine_object_stacks(object_record* objects, int length, int* absorbed) {
+    bool any = false;
     for (bool changed = true; changed;) {
         changed = false;
-        for (int i = pack_overflow_slot; i > 0; --i) {
-            object_record& later = pack_objects[i];
+        for (int i = length - 1; i > 0; --i) {
+            object_record& later = objects[i];
             if (later.kind == 0) continue;
             for (int j = 0; j < i; ++j) {
-                object_record& earlier = pack_objects[j];
+                object_record& earlier = objects[j];
                 if (earlier.kind == 0) continue;
                 const int limit = stack_compatibility(&earlier, &later);
                 if (limit == 0 || limit <= earlier.number) continue;
@@ -222,9 +213,9 @@ void merge_pack_stacks() {
                 const int former = later.number;
                 merge_stacks(&earlier, &later);
                 if (total <= limit) {
-                    --pack_count;
-                    close_pack_gap(i);
-                    absorbed = true;
+                    for (int k = i; k < length - 1; ++k) objects[k] = objects[k + 1];
+                    clear_record(objects[length - 1]);
+                    ++*absorbed;
                 } else {
                     // The later stack keeps what did not fit, and its share of
                     // the charges and recharge time.
@@ -236,30 +227,43 @@ void merge_pack_stacks() {
                             later.timeout = static_cast<int32_t>(int64_t{later.timeout} * remaining / former);
                     }
                 }
-                player.window_flags |= window_pack;
-                changed = true;
+                changed = any = true;
                 break;
             }
         }
     }
+    return any;
+}
+
+bool sort_objects_in_pack_order(object_record* objects, int length) {
+    bool moved = false;
+    for (int i = 0; i < length; ++i) {
+        const object_record object = objects[i];
+        if (object.kind == 0) continue;
+        const int32_t value = known_value_of_object(&object);
+        int j = 0;
+        while (j < length && !pack_order_before(&object, value, &objects[j])) ++j;
+        if (j >= i) continue;
+        for (int k = i; k > j; --k) objects[k] = objects[k - 1];
+        objects[j] = object;
+        moved = true;
+    }
+    return moved;
+}
+
+void merge_pack_stacks() {
+    if (!pack_objects) return;
+    int absorbed = 0;
+    if (combine_object_stacks(pack_objects, pack_overflow_slot + 1, &absorbed)) player.window_flags |= window_pack;
+    pack_count = static_cast<int16_t>(pack_count - absorbed);
     if (absorbed) show_message("ザックの中のアイテムをまとめ直した。");
 }
 
 void sort_pack() {
     if (!pack_objects) return;
-    bool moved = false;
-    for (int i = 0; i < pack_slot_count; ++i) {
-        const object_record& object = pack_objects[i];
-        if (object.kind == 0) continue;
-        const int32_t value = known_value_of_object(&object);
-        int j = 0;
-        while (j < pack_slot_count && !pack_order_before(&object, value, &pack_objects[j])) ++j;
-        if (j >= i) continue;
-        move_pack_object_up(i, j);
-        player.window_flags |= window_pack;
-        moved = true;
-    }
-    if (moved) show_message("ザックの中のアイテムを並べ直した。");
+    if (!sort_objects_in_pack_order(pack_objects, pack_slot_count)) return;
+    player.window_flags |= window_pack;
+    show_message("ザックの中のアイテムを並べ直した。");
 }
 
 void adjust_pack_quantity(int slot, int change) {

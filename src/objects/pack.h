@@ -51,6 +51,15 @@ bool pack_order_before(const object_record* object, int32_t value, const object_
 void merge_pack_stacks();
 void sort_pack();
 
+// The same passes over any list of length records (the home's stock): each
+// later stack goes into the first earlier one with room, repeated while any
+// stack moved; one absorbed whole is removed, the records after it closing up,
+// and counted in *absorbed. True when anything changed.
+bool combine_object_stacks(object_record* objects, int length, int* absorbed);
+// Each object moves up before the first it precedes in pack order; true when
+// any moved.
+bool sort_objects_in_pack_order(object_record* objects, int length);
+
 // Changes a carried stack's number (held within 0..255) and the carried
 // weight. Out-of-range slots are ignored.
 void adjust_pack_quantity(int slot, int change);

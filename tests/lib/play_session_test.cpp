@@ -198,6 +198,8 @@ int bot_key(int used) {
         bot_pending.erase(0, 1);
         return static_cast<uint8_t>(k);
     }
+    // A store the walk led into: leave it.
+    if (awaiting_command && screen_borrowed) return 27;
     if (awaiting_command) {
         bot_pending = bot_command();
         return bot_key(used);
