@@ -120,7 +120,7 @@ struct Birth : ::testing::Test {
 // The keys of one whole birth: 'z' rings, '?' shows help and '=' the birth
 // options on the way; the sex by moving the highlight, the race by moving it
 // over a row, the class by its letter.
-const std::string whole_birth_keys = std::string("z?6\r") + // sex: male
+const std::string whole_birth_keys = std::string("z?q6\r") + // sex: male (help left with q)
                                      "=\x1b" +              // race: the birth options, left as they are
                                      "62\r" +               // 1, then a row down: Half-Orc
                                      "b" +                  // class: Mage, not one a Half-Orc suits
