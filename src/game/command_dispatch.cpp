@@ -37,6 +37,7 @@
 #include "screens/option_menus.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "screens/text_viewer.h"
 #include "screens/visual_menus.h"
 #include "town/store_screen.h"
 #include "town/stores.h"
@@ -62,9 +63,7 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
     {':', "メモ"},
-    {'?', "ヘルプ"},
 
-    {'V', "バージョン情報"},
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
     {'|', "知識"},
@@ -146,6 +145,12 @@ bool run_handler(int code) {
         return true;
     case 6: // ^F
         level_feeling_command();
+        return true;
+    case '?':
+        help_command();
+        return true;
+    case 'V':
+        show_version_command();
         return true;
     case 15: // ^O
         travel_command();

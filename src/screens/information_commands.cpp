@@ -35,3 +35,5 @@ void level_feeling_command() {
         show_message(level_feeling_texts[feeling]);
     }
 }
+
+void show_version_command() { show_message_fmt("%s %d.%d.%d", "Quorvelinth", 1, 0, 1); }

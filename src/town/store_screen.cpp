@@ -46,6 +46,8 @@
 #include "screens/redraw_command.h"
 #include "town/stores.h"
 #include "world/cave_grid.h"
+#include "screens/information_commands.h"
+#include "screens/text_viewer.h"
 #include "world/field_of_view.h"
 #include "world/level_state.h"
 #include "world/light_areas.h"
@@ -435,10 +437,17 @@ void store_command() {
         merge_and_sort_home();
         draw_store_screen();
         break;
+    case '?':
+        help_command();
+        draw_store_screen();
+        break;
+    case 'V':
+        show_version_command();
+        break;
     // Commands of the store's table whose handlers the game does not have
-    // yet: help, note, version, the last message, the message history, the
-    // knowledge menu and the screen dumps.
-    case '?': case ':': case 'V':
+    // yet: note, the last message, the message history, the knowledge menu
+    // and the screen dumps.
+    case ':':
     case 0x0F: case 0x10: case '|': case '~': case '(': case ')':
         if (!refuse_unbuilt_command(code)) refuse_in_store();
         break;

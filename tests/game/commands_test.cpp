@@ -304,9 +304,13 @@ TEST_F(Commands, TheDispatcherRefuses) {
     ASSERT_FALSE(main_window.w->sounds.empty());
     EXPECT_EQ(main_window.w->sounds.back(), sound_bell);
 
+    command_code = ':';
+    dispatch_command();
+    EXPECT_EQ(last_message(), "メモのコマンドは、まだ作られていません。");
+    EXPECT_EQ(energy_used, 0);
     command_code = 'V';
     dispatch_command();
-    EXPECT_EQ(last_message(), "バージョン情報のコマンドは、まだ作られていません。");
+    EXPECT_EQ(last_message(), "Quorvelinth 1.0.1");
     EXPECT_EQ(energy_used, 0);
 
     player.in_arena = 1;
