@@ -100,14 +100,7 @@ struct Birth : ::testing::Test {
     }
     // The row of that screen.
     std::string row_of(int screen_index, int row) const {
-        const std::string& s = screen->screens_at_waits.at(screen_index);
-        size_t start = 0;
-        for (int r = 0; r < row && start != std::string::npos; ++r) {
-            start = s.find('\n', start);
-            if (start != std::string::npos) ++start;
-        }
-        if (start == std::string::npos) return "";
-        return s.substr(start, s.find('\n', start) - start);
+        return headless_text_row(screen->screens_at_waits.at(screen_index), row);
     }
     static std::vector<int> taken_random_quests() {
         std::vector<int> out;

@@ -42,14 +42,7 @@ struct TextViewer : testing::Test {
         return k < screen->screens_at_waits.size() ? screen->screens_at_waits[k] : std::string();
     }
     std::string seen_row(size_t k, int row) const {
-        const std::string s = seen(k);
-        size_t start = 0;
-        for (int r = 0; r < row && start != std::string::npos; ++r) {
-            start = s.find('\n', start);
-            if (start != std::string::npos) ++start;
-        }
-        if (start == std::string::npos) return "";
-        return s.substr(start, s.find('\n', start) - start);
+        return headless_text_row(seen(k), row);
     }
     // Row of the screen before the last key.
     std::string last_seen_row(int row) const {

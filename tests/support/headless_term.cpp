@@ -329,3 +329,13 @@ int headless_resize(headless_window* w, int width, int height) {
     term_make_current(previous);
     return result;
 }
+
+std::string headless_text_row(const std::string& screen, int y) {
+    size_t start = 0;
+    for (int r = 0; r < y && start != std::string::npos; ++r) {
+        start = screen.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return screen.substr(start, screen.find('\n', start) - start);
+}

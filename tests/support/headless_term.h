@@ -87,6 +87,9 @@ struct headless_scope {
 std::string headless_row(const headless_window* w, int y, bool trim = true);
 // Every row by headless_row, joined with '\n', trailing empty rows dropped.
 std::string headless_screen(const headless_window* w);
+// Row y of a screen as headless_screen gives it (as in screens_at_waits);
+// empty past its last row.
+std::string headless_text_row(const std::string& screen, int y);
 // The drawn cell at (x, y); (0, 0) outside the grid.
 headless_cell headless_cell_at(const headless_window* w, int x, int y);
 
