@@ -450,7 +450,7 @@ bool save_option_defaults() {
     if (join_path(path, sizeof path, user_dir, "pref-opt.prf") != 0) return false;
     file_rewrite rewrite;
     if (!begin_file_rewrite(&rewrite, path)) return false;
-    std::fputs("# File: pref-opt.prf\n\n# Allow user specification of various options\n\n", rewrite.stream);
+    std::fputs("# File: pref-opt.prf\n\n# Allow the user to set various options\n\n", rewrite.stream);
     for (const option_entry* o = option_table; o->variable; ++o)
         std::fprintf(rewrite.stream, "%s:%s\n", *o->variable ? "Y" : "X", o->name);
     if (!finish_file_rewrite(&rewrite)) {

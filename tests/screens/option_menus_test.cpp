@@ -227,7 +227,7 @@ TEST_F(OptionMenus, SavedDefaultsListEveryOptionInTableOrder) {
     headless_type(screen, "s\x1b");
     options_menu_command();
     const std::string text = read_whole_file(tree.path("user/pref-opt.prf"));
-    const std::string header = "# File: pref-opt.prf\n\n# Allow user specification of various options\n\n";
+    const std::string header = "# File: pref-opt.prf\n\n# Allow the user to set various options\n\n";
     ASSERT_EQ(text.rfind(header, 0), 0u);
     int lines = 0;
     size_t at = header.size();
