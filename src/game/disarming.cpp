@@ -59,9 +59,7 @@ void disarm_command() {
     int trap_row = 0, trap_column = 0, chest_row = 0, chest_column = 0;
     const int traps = count_adjacent_features(&trap_row, &trap_column, is_trap, true);
     const int chests = count_adjacent_chests(&chest_row, &chest_column, true);
-    if (traps + chests == 1)
-        command_direction = static_cast<int16_t>(
-            direction_to_adjacent_grid(traps ? trap_row : chest_row, traps ? trap_column : chest_column));
+    choose_single_candidate(traps + chests, traps ? trap_row : chest_row, traps ? trap_column : chest_column);
     int direction;
     if (!ask_command_direction(&direction, true)) return;
     const int row = player_row + direction_dy[direction];

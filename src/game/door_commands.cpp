@@ -60,11 +60,6 @@ int first_full_chest(int row, int column) {
     return 0;
 }
 
-// With easy_open, the only candidate around the player gives the direction.
-void choose_single_candidate(int count, int row, int column) {
-    if (count == 1) command_direction = static_cast<int16_t>(direction_to_adjacent_grid(row, column));
-}
-
 // Whether the door opens to the walker or the opener: false for every
 // outcome but a missed lock, which may be tried again.
 bool try_door(int row, int column, bool walking) {
@@ -94,6 +89,10 @@ bool try_door(int row, int column, bool walking) {
 }
 
 } // namespace
+
+void choose_single_candidate(int count, int row, int column) {
+    if (count == 1) command_direction = static_cast<int16_t>(direction_to_adjacent_grid(row, column));
+}
 
 bool chest_known(const object_record& chest) { return object_is_known(&chest); }
 

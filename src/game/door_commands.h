@@ -38,6 +38,9 @@ int count_adjacent_features(int* row, int* column, bool (*test)(uint8_t feature)
 // The neighbours and the player's grid holding a chest that is not empty;
 // with trapped_only, a chest known to be trapped.
 int count_adjacent_chests(int* row, int* column, bool trapped_only);
+// The only candidate around the player (count 1) gives the command's
+// direction, so that no direction is asked for.
+void choose_single_candidate(int count, int row, int column);
 
 // The keypad digit of a grid next to the player (5 the player's own), 0 for
 // any other grid.
