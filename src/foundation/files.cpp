@@ -377,19 +377,23 @@ FILE* open_temporary_text_file(char* path_out, int size)
 {
     if (!path_out || size <= 0) return nullptr;
     path_out[0] = '\0';
-    const char* dir = std::getenv("TMPDIR");
+    const char* dir = user_dir;
+    if (!dir || !dir[0]) dir = std::getenv("TMPDIR");
     if (!dir || !dir[0]) dir = "/tmp";
     char pattern[1024];
     if (join_path(pattern, sizeof pattern, dir, "quorvelinth-XXXXXX") != 0) return nullptr;
     // A name made and opened in one step, readable by its owner alone, so
     // that nothing can stand in its place between naming and opening.
-    const int fd = mkstemp(pattern);
-    if (fd < 0) return nullptr;
+    const int fd = static_cast<int>(std::strlen(pattern)) < size ? mkstemp(pattern) : -1;
+    if (fd < 0) {
+        copy_text_bounded(path_out, pattern, size);
+        return nullptr;
+    }
     FILE* stream = fdopen(fd, "w");
-    if (!stream || static_cast<int>(std::strlen(pattern)) >= size) {
-        if (stream) std::fclose(stream);
-        else close(fd);
+    if (!stream) {
+        close(fd);
         unlink(pattern);
+        copy_text_bounded(path_out, pattern, size);
         return nullptr;
     }
     copy_text_bounded(path_out, pattern, size);

@@ -98,8 +98,9 @@ int pick_random_text_line(const char* file_name, int race_index, char* out, int 
 // As pick_random_text_line for race 0, picking again (ten picks in all) until the
 // line holds double-byte text; after ten picks the last one is the result.
 int pick_random_jp_line(const char* file_name, char* out, int out_size);
-// Makes and opens for writing a new text file of a fresh name in the
-// temporary folder ($TMPDIR, else /tmp), readable by its owner only; the
-// name goes to path_out. Null, path_out empty, when none could be made. The
+// Makes and opens for writing a new text file of a fresh name in the user
+// folder (before one is set: $TMPDIR, else /tmp), readable by its owner
+// only; its path goes to path_out. Null when none could be made, path_out
+// then holding the name tried (empty when even that did not fit). The
 // caller closes and removes it.
 FILE* open_temporary_text_file(char* path_out, int size);

@@ -33,7 +33,9 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
+#include "screens/knowledge_menu.h"
 #include "screens/macro_menu.h"
+#include "screens/message_history.h"
 #include "screens/option_menus.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
@@ -57,17 +59,11 @@ struct unbuilt_command {
 
 constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('A'), "デバッグコマンド"},
-    {ctrl('P'), "メッセージ履歴"},
-    {ctrl('Q'), "クエスト情報"},
-    {ctrl('T'), "時刻"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-    {':', "メモ"},
 
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
-    {'|', "知識"},
-    {'~', "知識"},
     {command_enter_building, "建物"},
     {command_enter_quest, "クエストの入口"},
 };
@@ -133,7 +129,7 @@ void refuse_magic_in_anti_magic_field() {
 }
 
 // The handler of the code; false when the code has none.
-bool run_handler(int code) {
+bool run_handler(int code, uint16_t remembered_messages) {
     switch (code) {
     case '\n':
     case '\r':
@@ -163,6 +159,22 @@ bool run_handler(int code) {
         return true;
     case 18: // ^R
         redraw_all_terms();
+        return true;
+    case 16: // ^P
+        message_log_command(remembered_messages);
+        return true;
+    case 17: // ^Q
+        show_quest_recall_screen();
+        return true;
+    case 20: // ^T
+        tell_time_of_day();
+        return true;
+    case ':':
+        write_note_command();
+        return true;
+    case '|':
+    case '~':
+        show_knowledge_menu();
         return true;
     case 23: // ^W
         toggle_wizard_mode();
@@ -369,7 +381,7 @@ void dispatch_command() {
     repeat_last_command();
 
     const int code = command_code;
-    if (!refused_in_arena(code) && !run_handler(code)) {
+    if (!refused_in_arena(code) && !run_handler(code, remembered)) {
         if (!refuse_unbuilt_command(code)) refuse_unknown();
     }
 

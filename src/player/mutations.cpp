@@ -8,7 +8,7 @@
 #include "foundation/random.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/text_viewer.h"
+#include "screens/list_screen.h"
 
 const mutation_row mutation_table[mutation_count] = {
     {mutation_berserk_fits, 1, 2, "あなたは狂暴化の発作を起こすようになった！",
@@ -214,16 +214,4 @@ void write_mutation_list(FILE* file) {
     }
 }
 
-void show_mutation_list() {
-    char name[1024];
-    FILE* file = open_temporary_text_file(name, sizeof name);
-    if (!file) {
-        show_message_fmt("一時ファイル %s を作成できませんでした。", name);
-        show_message(nullptr);
-        return;
-    }
-    write_mutation_list(file);
-    close_stream(file);
-    view_text_file(name, "突然変異", 0, 0);
-    std::remove(name);
-}
+void show_mutation_list() { show_list_screen("突然変異", write_mutation_list); }

@@ -38,7 +38,9 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
+#include "screens/knowledge_menu.h"
 #include "screens/macro_menu.h"
+#include "screens/message_history.h"
 #include "screens/option_menus.h"
 #include "screens/visual_menus.h"
 #include "screens/information_commands.h"
@@ -444,11 +446,16 @@ void store_command() {
     case 'V':
         show_version_command();
         break;
+    case ':': write_note_command(); break;
+    case 0x0F: show_last_message(); break; // Ctrl-O
+    case 0x10: message_log_command(0); break; // Ctrl-P
+    case '|': case '~':
+        show_knowledge_menu();
+        draw_store_screen();
+        break;
     // Commands of the store's table whose handlers the game does not have
-    // yet: note, the last message, the message history, the knowledge menu
-    // and the screen dumps.
-    case ':':
-    case 0x0F: case 0x10: case '|': case '~': case '(': case ')':
+    // yet: the screen dumps.
+    case '(': case ')':
         if (!refuse_unbuilt_command(code)) refuse_in_store();
         break;
     case '\n': case '\r': break;

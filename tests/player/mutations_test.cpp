@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/paths.h"
 #include "foundation/random.h"
 #include "player/mutations.h"
 #include "player/pending_work.h"
@@ -175,10 +176,10 @@ TEST_F(Mutations, TheListWritesHeldMutationsInItsOwnOrder) {
 // one of a fixed name in the current folder, and the file is gone after.
 TEST_F(Mutations, ShowingTheListLeavesNoFileBehind) {
     temp_tree tree;
-    const std::string folder = tree.make_folder("tmp");
-    const char* old = std::getenv("TMPDIR");
-    const std::string kept_tmpdir = old ? old : "";
-    setenv("TMPDIR", folder.c_str(), 1);
+    const std::string folder = tree.make_folder("user");
+    saved_globals kept_folder{user_dir};
+    std::string user = folder;
+    user_dir = user.data();
     const auto here_before = std::distance(std::filesystem::directory_iterator("."), {});
 
     player.mutations = mutation_wings;
@@ -186,14 +187,14 @@ TEST_F(Mutations, ShowingTheListLeavesNoFileBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), here_before);
 
-    setenv("TMPDIR", (folder + "/missing").c_str(), 1);
+    std::string missing = folder + "/missing";
+    user_dir = missing.data();
     forget_output();
     show_mutation_list();
-    ASSERT_FALSE(logged().empty());
-    EXPECT_NE(logged().front().find("を作成できませんでした。"), std::string::npos);
-
-    if (old) setenv("TMPDIR", kept_tmpdir.c_str(), 1);
-    else unsetenv("TMPDIR");
+    std::string said; // a long path runs over more than one message
+    for (const std::string& m : logged()) said += m;
+    EXPECT_NE(said.find("を作成できませんでした。"), std::string::npos) << said;
+    EXPECT_NE(said.find(missing), std::string::npos) << "the message names the file tried";
 }
 
 } // namespace
