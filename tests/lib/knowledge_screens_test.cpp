@@ -208,6 +208,13 @@ TEST_F(KnowledgeScreens, UniquesByDepthBandAliveOrDead) {
     race_info_array[shallow_dead].seen_count = 1;
     race_info_array[shallow_dead].max_alive = 0;
     race_info_array[deep_alive].seen_count = 3;
+    // A unique above level 100 is listed but counted in no band.
+    const int beyond = find_race([&](const race_info& r) {
+        return race_has(r, race_unique) && &r != &race_info_array[shallow_dead] && &r != &race_info_array[deep_alive];
+    });
+    ASSERT_NE(beyond, 0);
+    race_info_array[beyond].level = 105;
+    race_info_array[beyond].seen_count = 1;
     const std::vector<std::string> lines = shown_list(show_known_uniques);
     const std::vector<std::string> want = {
         "  1- 10階  倒   1  生   0",
@@ -216,6 +223,7 @@ TEST_F(KnowledgeScreens, UniquesByDepthBandAliveOrDead) {
         "",
         std::string(" [済] ") + race_name(shallow_dead) + "は既に死んでいる。",
         std::string(" [--] ") + race_name(deep_alive) + "はまだ生きている。",
+        std::string(" [--] ") + race_name(beyond) + "はまだ生きている。",
     };
     EXPECT_EQ(lines, want);
 }

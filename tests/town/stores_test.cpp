@@ -570,4 +570,32 @@ TEST_F(Stores, LockedDoorsCatchUpAndExamining) {
     EXPECT_TRUE(said("ここには店がありません。"));
 }
 
+// The note, the last message, the message history and the knowledge menu
+// work inside the store, which is drawn again after the borrowed screens.
+TEST_F(Stores, NotesMessagesAndKnowledgeInTheStore) {
+    open_store(0, {static_cast<int16_t>(food)});
+    const std::vector<std::string>& seen = screen->screens_at_waits;
+    auto shown_after = [&](size_t from, const std::string& text) {
+        for (size_t k = from; k < seen.size(); ++k)
+            if (seen[k].find(text) != std::string::npos) return true;
+        return false;
+    };
+    size_t from = seen.size();
+    visit(0, ":in the shop\r\x0f");
+    EXPECT_TRUE(said("メモ: in the shop"));
+    EXPECT_FALSE(said("そのコマンドは店の中では使えません。"));
+    bool again = false;
+    for (size_t k = from; k < seen.size(); ++k) again = again || headless_text_row(seen[k], 0) == "> メモ: in the shop";
+    EXPECT_TRUE(again) << "Ctrl-O shows the last message again";
+    from = seen.size();
+    visit(0, "\x10\x1b");
+    EXPECT_TRUE(shown_after(from, "以前のメッセージ"));
+    from = seen.size();
+    visit(0, "~\x1b");
+    EXPECT_TRUE(shown_after(from, "現在の知識を確認する"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(seen.back().find("商品の一覧"), std::string::npos) << seen.back();
+    EXPECT_FALSE(said("そのコマンドは店の中では使えません。"));
+}
+
 } // namespace
