@@ -373,6 +373,7 @@ void write_quests_under_way(FILE* stream) {
 }
 
 void write_quest_list(FILE* stream) {
+    if (!quest_list) return;
     if (player.max_depth > 0) {
         std::fputs("《帰還場所》\n", stream);
         std::fprintf(stream, "  %d 階 (%d フィート)\n\n", player.max_depth, player.max_depth * 50);
