@@ -45,8 +45,6 @@ constexpr target_words words_of[target_count] = {
     {"地形の", "Feature attr/chars", "地形の[色/文字]を変更します"},
 };
 
-constexpr const char* light_level_names[3] = {"標準色", "明色", "暗色"};
-
 // The editors' places, kept until the program ends.
 int current_index[target_count] = {0, 0, 0};
 int current_light = 0;
@@ -357,6 +355,8 @@ void draw_colour_menu() {
 }
 
 } // namespace
+
+const char* const light_level_names[3] = {"標準色", "明色", "暗色"};
 
 bool ask_cycle_value(int key, int* value, int count) {
     if (count <= 0) return true;

@@ -5,6 +5,9 @@
 #pragma once
 
 void visual_menu_command();
+
+// The names of a feature's three light levels, standard, lit and dark.
+extern const char* const light_level_names[3];
 void colour_menu_command();
 
 // Draws the visual menu, and "コマンド: " with the subtitle (none: null).
