@@ -15,6 +15,51 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 
+// By blow method code 1..24; 20 has no word.
+const char* const blow_method_words[blow_method_count] = {
+    nullptr,          "殴る",       "触る",         "パンチする",     "蹴る",       "ひっかく",
+    "噛む",           "刺す",       "斬る",         "角で突く",       "体当たりする", "飲み込む",
+    "請求書をよこす", "体の上を這い回る", "よだれをたらす", "つばを吐く", "爆発する", "にらむ",
+    "泣き叫ぶ",       "胞子を飛ばす", nullptr,      "金をせがむ",     "侮辱する",   "うめく",
+    "歌う",
+};
+
+// By blow effect code 0..31; 0 has no word.
+const char* const blow_effect_words[blow_effect_count] = {
+    nullptr,
+    "攻撃する",
+    "毒をくらわす",
+    "劣化させる",
+    "魔力を吸い取る",
+    "金を盗む",
+    "アイテムを盗む",
+    "あなたの食料を食べる",
+    "明かりを吸収する",
+    "酸を飛ばす",
+    "感電させる",
+    "燃やす",
+    "凍らせる",
+    "盲目にする",
+    "混乱させる",
+    "恐怖させる",
+    "麻痺させる",
+    "腕力を減少させる",
+    "知能を減少させる",
+    "賢さを減少させる",
+    "器用さを減少させる",
+    "耐久力を減少させる",
+    "魅力を減少させる",
+    "全ステータスを減少させる",
+    "粉砕する",
+    "経験値を減少(10d6+)させる",
+    "経験値を減少(20d6+)させる",
+    "経験値を減少(40d6+)させる",
+    "経験値を減少(80d6+)させる",
+    "病気にする",
+    "時間を逆戻りさせる",
+    "生命力を吸収する",
+};
+
 namespace {
 
 // A flag by its word (1..9) and bit, for the bits the race file leaves unnamed.
@@ -203,52 +248,6 @@ constexpr lore_word unaffected_words[] = {
     {race_flag_named("NO_SLEEP"), "眠らされない", colour_blue},
 };
 
-// By blow method code 1..24; 20 has no word.
-constexpr const char* blow_method_words[] = {
-    nullptr,          "殴る",       "触る",         "パンチする",     "蹴る",       "ひっかく",
-    "噛む",           "刺す",       "斬る",         "角で突く",       "体当たりする", "飲み込む",
-    "請求書をよこす", "体の上を這い回る", "よだれをたらす", "つばを吐く", "爆発する", "にらむ",
-    "泣き叫ぶ",       "胞子を飛ばす", nullptr,      "金をせがむ",     "侮辱する",   "うめく",
-    "歌う",
-};
-static_assert(sizeof blow_method_words / sizeof blow_method_words[0] == blow_method_count, "a word per method");
-
-// By blow effect code 0..31; 0 has no word.
-constexpr const char* blow_effect_words[] = {
-    nullptr,
-    "攻撃する",
-    "毒をくらわす",
-    "劣化させる",
-    "魔力を吸い取る",
-    "金を盗む",
-    "アイテムを盗む",
-    "あなたの食料を食べる",
-    "明かりを吸収する",
-    "酸を飛ばす",
-    "感電させる",
-    "燃やす",
-    "凍らせる",
-    "盲目にする",
-    "混乱させる",
-    "恐怖させる",
-    "麻痺させる",
-    "腕力を減少させる",
-    "知能を減少させる",
-    "賢さを減少させる",
-    "器用さを減少させる",
-    "耐久力を減少させる",
-    "魅力を減少させる",
-    "全ステータスを減少させる",
-    "粉砕する",
-    "経験値を減少(10d6+)させる",
-    "経験値を減少(20d6+)させる",
-    "経験値を減少(40d6+)させる",
-    "経験値を減少(80d6+)させる",
-    "病気にする",
-    "時間を逆戻りさせる",
-    "生命力を吸収する",
-};
-static_assert(sizeof blow_effect_words / sizeof blow_effect_words[0] == blow_effect_count, "a word per effect");
 
 constexpr const char* recall_pronouns[] = {"それ", "彼", "彼女"};
 constexpr const char* recall_possessives[] = {"それの", "彼の", "彼女の"};

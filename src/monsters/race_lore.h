@@ -2,6 +2,13 @@
 // flowing text into the current terminal, each piece in its own colour.
 #pragma once
 
+#include "data/info_flags.h"
+
+// The verb of each blow method (20 has none) and of each blow effect (0 has
+// none), in dictionary form.
+extern const char* const blow_method_words[blow_method_count];
+extern const char* const blow_effect_words[blow_effect_count];
+
 // The recall text of the race from the cursor on, wrapping at the
 // terminal's width. With cheat_know the race is first given full lore; that
 // stays in the race record only when keep_knowledge is true. An index

@@ -569,6 +569,19 @@ void run_browser(browser* b) {
     }
 }
 
+// A preset entry outside its table opens nothing.
+void open_browser(screen_kind kind, bool* changed, bool display_mode, int preset, int* light) {
+    if (preset >= table_size(kind)) return;
+    bool ignored = false;
+    browser b;
+    b.kind = kind;
+    b.display = display_mode;
+    b.preset = preset < 0 ? -1 : preset;
+    b.changed = changed ? changed : &ignored;
+    b.light = light;
+    run_browser(&b);
+}
+
 } // namespace
 
 int collect_object_kinds(int group, int16_t* list, int list_size, int mode) {
@@ -720,38 +733,17 @@ bool visual_mode_key(int key, uint8_t* attr, char* ch, browse_state* state, int 
 }
 
 void browse_object_kinds(bool* changed, bool display_mode, int preset_kind) {
-    if (preset_kind >= 0 && (!kind_info_array || preset_kind >= kind_info_count)) return;
     int light = 0;
-    browser b;
-    b.kind = screen_objects;
-    b.display = display_mode;
-    b.preset = preset_kind;
-    b.changed = changed;
-    b.light = &light;
-    run_browser(&b);
+    open_browser(screen_objects, changed, display_mode, preset_kind, &light);
 }
 
 void browse_monster_races(bool* changed, bool display_mode, int preset_race) {
-    if (preset_race >= 0 && (!race_info_array || preset_race >= race_info_count)) return;
     int light = 0;
-    browser b;
-    b.kind = screen_monsters;
-    b.display = display_mode;
-    b.preset = preset_race;
-    b.changed = changed;
-    b.light = &light;
-    run_browser(&b);
+    open_browser(screen_monsters, changed, display_mode, preset_race, &light);
 }
 
 void browse_features(bool* changed, bool display_mode, int preset_feature, int* light_level) {
-    if (preset_feature >= 0 && (!feature_info_array || preset_feature >= feature_info_count)) return;
     int light = light_level && *light_level >= 0 && *light_level < 3 ? *light_level : 0;
-    browser b;
-    b.kind = screen_features;
-    b.display = display_mode;
-    b.preset = preset_feature;
-    b.changed = changed;
-    b.light = &light;
-    run_browser(&b);
+    open_browser(screen_features, changed, display_mode, preset_feature, &light);
     if (light_level) *light_level = light;
 }

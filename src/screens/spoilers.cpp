@@ -18,6 +18,7 @@
 #include "game/callback_sort.h"
 #include "game/symbol_query.h"
 #include "monsters/race_flags.h"
+#include "monsters/race_lore.h"
 #include "objects/activations.h"
 #include "objects/object_flags.h"
 #include "objects/object_kinds.h"
@@ -414,47 +415,11 @@ constexpr race_phrase steadiness_phrases[] = {
     {race_flag_named("NO_SLEEP"), "眠らされない"},
 };
 
-constexpr const char* blow_method_words[25] = {
-    nullptr,        "殴る",         "触る",       "パンチする",       "蹴る",       "ひっかく",   "噛む",
-    "刺す",         "斬る",         "角で突く",   "体当たりする",     "飲み込む",   "請求書をよこす",
-    "体の上を這い回る", "よだれをたらす", "つばを吐く", "爆発する",     "にらむ",     "泣き叫ぶ",
-    "胞子を飛ばす", nullptr,        "金をせがむ", "侮辱する",         "うめく",     "歌う",
-};
-
-constexpr const char* blow_effect_words[32] = {
-    nullptr,
-    "攻撃する",
-    "毒をくらわす",
-    "劣化させる",
-    "魔力を吸い取る",
-    "金を盗む",
-    "アイテムを盗む",
-    "あなたの食料を食べる",
-    "明かりを吸収する",
-    "酸を飛ばす",
-    "感電させる",
-    "燃やす",
-    "凍らせる",
-    "盲目にする",
-    "混乱させる",
-    "恐怖させる",
-    "麻痺させる",
-    "腕力を減少させる",
-    "知能を減少させる",
-    "賢さを減少させる",
-    "器用さを減少させる",
-    "耐久力を減少させる",
-    "魅力を減少させる",
-    "全ステータスを減少させる",
-    "粉砕する",
-    "経験値を減少(10d6+)させる",
-    "経験値を減少(20d6+)させる",
-    "経験値を減少(40d6+)させる",
-    "経験値を減少(80d6+)させる",
-    "病気にする",
-    "時間逆転させる",
-    "生命力を吸収する",
-};
+// The spoilers name the time blow as the breath is named.
+const char* blow_effect_word(int effect) {
+    if (effect == 30) return "時間逆転させる";
+    return effect >= 0 && effect < blow_effect_count ? blow_effect_words[effect] : nullptr;
+}
 
 const char* alertness_phrase(int sleep) {
     if (sleep > 200) return "を無視しがちであるが";
@@ -580,7 +545,7 @@ void write_blows(const race_info& r, const char* p) {
     for (int i = 0; i < 4; ++i) {
         const race_blow& b = r.blows[i];
         if (b.method == 0) continue;
-        if (b.method < 25 && blow_method_words[b.method]) shown[count++] = i;
+        if (b.method < blow_method_count && blow_method_words[b.method]) shown[count++] = i;
     }
     for (int n = 0; n < count; ++n) {
         const race_blow& b = r.blows[shown[n]];
@@ -596,7 +561,7 @@ void write_blows(const race_info& r, const char* p) {
             spoiler_word_wrap("のダメージで");
         }
         const char* method = blow_method_words[b.method];
-        const char* effect = b.effect < 32 ? blow_effect_words[b.effect] : nullptr;
+        const char* effect = blow_effect_word(b.effect);
         if (effect) wrap_conjugated(conjugate_verb_te, method);
         else if (last) spoiler_word_wrap(method);
         else wrap_conjugated(conjugate_verb_stem, method);
