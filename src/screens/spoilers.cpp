@@ -20,6 +20,7 @@
 #include "monsters/race_flags.h"
 #include "monsters/race_lore.h"
 #include "objects/activations.h"
+#include "objects/fixed_artifacts.h"
 #include "objects/object_flags.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
@@ -943,15 +944,8 @@ void write_artifact_spoiler() {
                 if (kind <= 0) continue;
                 object_record o{};
                 init_object_from_kind(&o, kind);
+                copy_artifact_values(&o, a);
                 o.name1 = static_cast<uint8_t>(i);
-                o.pval = a.pval;
-                o.to_h = a.to_h;
-                o.to_d = a.to_d;
-                o.to_a = a.to_a;
-                o.ac = a.ac;
-                o.dice = a.dice;
-                o.sides = a.sides;
-                o.wgt = a.weight;
                 o.ident |= ident_known;
                 artifact_spoiler_record record;
                 describe_artifact_for_spoiler(&o, &record);
