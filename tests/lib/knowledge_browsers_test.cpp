@@ -302,6 +302,42 @@ TEST_F(Browsers, EditorStepsStopAtTheEdgesAndHighCharactersAreTiles) {
     EXPECT_FALSE(visual_mode_key('\x1b', &attr, &ch, &state, 10, &changed));
 }
 
+TEST_F(Browsers, CursorKeysStepPageAndSwitchColumnsWithinTheLists) {
+    // 24 rows: pages of 15 groups and of 16 entries; 30 groups, 40 entries.
+    struct move_case {
+        int column, group, entry;
+        char key;
+        int want_column, want_group, want_entry;
+    };
+    const move_case cases[] = {
+        {0, 3, 5, '2', 0, 4, 0},     // a group down resets the entry
+        {0, 0, 0, '8', 0, 0, 0},     // not above the first group
+        {0, 29, 0, '2', 0, 29, 0},   // nor below the last
+        {0, 3, 0, ' ', 0, 18, 0},    // space pages the groups down
+        {0, 20, 0, '-', 0, 5, 0},    // '-' pages them up
+        {0, 25, 0, '3', 0, 29, 0},   // clamped to the last
+        {1, 3, 5, '3', 1, 3, 21},    // in the entries a page is 16
+        {1, 3, 30, '3', 1, 3, 39},   // clamped to the last entry
+        {1, 3, 5, '9', 1, 3, 0},     // and to the first
+        {1, 3, 5, '2', 1, 3, 6},     // one entry down
+        {0, 3, 5, '6', 1, 3, 5},     // right: the entries
+        {1, 3, 5, '6', 1, 3, 5},     // no third column
+        {1, 3, 5, '4', 0, 3, 5},     // left: the groups
+        {1, 3, 5, 'x', 1, 3, 5},     // no direction: nothing
+    };
+    for (const move_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.group << " " << c.entry << " '" << c.key << "'");
+        browse_state s{};
+        s.column = c.column;
+        s.group = c.group;
+        s.entry = c.entry;
+        move_browse_cursor(&s, c.key, 30, 40);
+        EXPECT_EQ(s.column, c.want_column);
+        EXPECT_EQ(s.group, c.want_group);
+        EXPECT_EQ(s.entry, c.want_entry);
+    }
+}
+
 TEST_F(Browsers, TheClipboardCarriesAGlyphFromOneScreenToAnother) {
     const int race = race_with('k', false);
     const int other = race_with('o', false);

@@ -130,7 +130,19 @@ TEST_F(Spoilers, TheObjectFileListsEveryKindOnceByGroupInValueOrder) {
 }
 
 TEST_F(Spoilers, TheArtifactFileHasEveryArtifactWithAKindAndKeepsItsListsNarrow) {
+    // One artifact loses its kind: it is left out.
+    int lost = -1;
+    for (int a = 1; a < artifact_info_count && lost < 0; ++a)
+        if (artifact_info_array[a].name && artifact_info_array[a].tval == 23) lost = a;
+    ASSERT_GT(lost, 0);
+    saved_globals kept_artifact{artifact_info_array[lost]};
+    std::string lost_name = info_string(artifact_info_names, artifact_info_array[lost].name);
+    if (!lost_name.empty() && lost_name[0] == '$') lost_name.erase(0, 1);
+    artifact_info_array[lost].sval = 250;
+    ASSERT_LE(kind_index_for_tval_sval(23, 250), 0);
+
     const std::string file = written(write_artifact_spoiler, "artifact.spo");
+    EXPECT_EQ(file.find(lost_name), std::string::npos) << lost_name;
     ASSERT_FALSE(file.empty());
     const std::vector<std::string> lines = lines_of(file);
     EXPECT_EQ(lines[0], "Artifact Spoilers for Quorvelinth Version 1.0.1");
