@@ -234,6 +234,9 @@ const char* pronoun_of(const race_info& r) {
     return "それ";
 }
 
+// The race's symbol; a blank for none, which would end the text.
+char symbol_of(const race_info& r) { return r.char_ ? r.char_ : ' '; }
+
 void format_speed(char* out, int size, const race_info& r) {
     if (r.speed >= 110) format_into(out, size, "+%d", r.speed - 110);
     else format_into(out, size, "-%d", 110 - r.speed);
@@ -587,7 +590,7 @@ void write_race_paragraph(int index) {
                 r.english_name ? info_string(race_info_names, r.english_name) : "");
     spoiler_word_wrap(text);
     spoiler_word_wrap(colour_name(r.attr));
-    format_into(text, sizeof text, " '%c')\n", r.char_);
+    format_into(text, sizeof text, " '%c')\n", symbol_of(r));
     spoiler_word_wrap(text);
 
     // Numbers.
@@ -986,7 +989,7 @@ void write_monster_table_spoiler() {
         format_speed(speed, sizeof speed, r);
         format_hit_points(hp, sizeof hp, r);
         format_into(ac, sizeof ac, "%d", r.armour);
-        format_into(visual, sizeof visual, "%s'%c'", colour_name(r.attr), r.char_);
+        format_into(visual, sizeof visual, "%s'%c'", colour_name(r.attr), symbol_of(r));
         out_fmt(row_format, name, level, rarity, speed, hp, ac, visual);
     }
     out("\n");
