@@ -11,6 +11,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"
 #include "foundation/message.h"
+#include "foundation/sjis.h"
 #include "lib/started_lib.h"
 #include "monsters/race_flags.h"
 #include "objects/flavours.h"
@@ -411,6 +412,26 @@ TEST_F(Browsers, TheFeatureListShowsEveryNamedFeatureWithItsThreeGlyphs) {
     EXPECT_EQ(row[73], '(');
     EXPECT_EQ(row[75], '/');
     EXPECT_EQ(row[77], ')');
+}
+
+TEST_F(Browsers, BigTilesGiveEachGlyphTwoColumns) {
+    big_tile_mode = 1;
+    bool changed = false;
+    int light = 0;
+    headless_type(screen, "2\x1b");
+    browse_features(&changed, true, -1, &light);
+    EXPECT_NE(headless_row(screen, 4).find("文字 ( l/ d)"), std::string::npos) << headless_row(screen, 4);
+    EXPECT_EQ(headless_row(screen, 4).find("Idx"), 62u);
+    for (int row : {6, 7}) {
+        EXPECT_EQ(headless_cell_at(screen, 71, row).ch, '(') << headless_row(screen, row);
+        EXPECT_EQ(headless_cell_at(screen, 74, row).ch, '/');
+        EXPECT_EQ(headless_cell_at(screen, 77, row).ch, ')');
+        // A text glyph is drawn as its full-width pair.
+        const headless_cell first = headless_cell_at(screen, 68, row);
+        if (first.ch != ' ') {
+            EXPECT_TRUE(is_sjis_lead(static_cast<uint8_t>(first.ch))) << headless_row(screen, row);
+        }
+    }
 }
 
 } // namespace
