@@ -226,6 +226,22 @@ TEST_F(Buildings, RestUntilTheNextHalfDay) {
     }
 }
 
+// In nightmare mode the sleeper screams awake, with what ailed him still on him.
+TEST_F(Buildings, NightmareRest) {
+    action(0, 'r', 17, 20, 20, 0);
+    ironman_nightmare = 1;
+    player.hp = 1;
+    player.timed_blind = 5;
+    visit("r");
+    EXPECT_TRUE(said("眠りに就くと恐ろしい光景が心をよぎった。"));
+    EXPECT_TRUE(said("あなたは絶叫して目を覚ました。"));
+    EXPECT_FALSE(said("あなたはリフレッシュして目覚め、夕方を迎えた。"));
+    EXPECT_EQ(player.hp, 100);
+    EXPECT_EQ(player.timed_blind, 5);
+    EXPECT_EQ(player.gold, 980);
+    EXPECT_EQ(game_turn, 50000u);
+}
+
 // The level teleport takes a depth the dungeon has: an answer deeper than
 // its deepest level is cut to it, 0 does nothing and costs nothing.
 TEST_F(Buildings, TeleportLevelStaysInTheDungeon) {
@@ -304,6 +320,13 @@ TEST_F(Buildings, RechargeEverything) {
     EXPECT_EQ(recharge_all_price(), 0);
     visit("a");
     EXPECT_TRUE(said("充填する必要はありません。"));
+
+    // A rod kind without a recharge time in the data is priced per turn, not
+    // divided by its zero.
+    tables.kinds[rod].pval = 0;
+    for (int slot = 0; slot < 3; ++slot)
+        if (pack_objects[slot].kind == rod) pack_objects[slot].timeout = 25;
+    EXPECT_EQ(recharge_all_price(), 20 * 25);
 }
 
 // The hit chance of the comparison by armour class, skill and the second
