@@ -14,6 +14,7 @@
 #include "foundation/message.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
+#include "foundation/screen_text.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
@@ -54,14 +55,7 @@ constexpr uint32_t half_day_turns = 50000;
 // tries twenty draws, so a held mutation is all but sure to go long before.
 constexpr int mutation_cure_rolls = 1000;
 
-void put_text(int column, int row, uint8_t attr, const char* text) {
-    if (!current_term || row < 0 || row >= current_term->height || column >= current_term->width) return;
-    term_put_string_at(column, row, -1, attr, text);
-}
-
-void erase_row(int row) {
-    if (current_term && row >= 0 && row < current_term->height) term_erase_cells(0, row, 255);
-}
+void erase_row(int row) { draw_line("", row, 0); }
 
 // A player's entry in a membership table, 0 for an index the table lacks
 // (a damaged save can hold any class, race or realm).
@@ -221,18 +215,18 @@ void clear_screen_rows(int first, int last) {
 }
 
 void show_building_gold() {
-    put_text(53, 23, colour_white, "手持ちのお金: ");
+    draw_text_attr(colour_white, "手持ちのお金: ", 23, 53);
     char gold[24];
     format_into(gold, sizeof gold, "%9ld", static_cast<long>(player.gold));
-    put_text(68, 23, colour_white, gold);
+    draw_text_attr(colour_white, gold, 23, 68);
 }
 
 void draw_building(const building_record& building) {
     if (!current_term) return;
     term_clear_screen();
-    put_text(10, 2, colour_white, building.owner_name);
-    put_text(50, 2, colour_white, building.name);
-    put_text(0, 19, colour_white, "コマンド:");
+    draw_text_attr(colour_white, building.owner_name, 2, 10);
+    draw_text_attr(colour_white, building.name, 2, 50);
+    draw_text_attr(colour_white, "コマンド:", 19, 0);
     for (int slot = 0; slot < building_action_count; ++slot) {
         if (!building.action_letter[slot]) continue;
         char price[24] = "";
@@ -247,9 +241,9 @@ void draw_building(const building_record& building) {
         }
         char line[96];
         format_into(line, sizeof line, " %c) %s %s", building.action_letter[slot], building.action_name[slot], price);
-        put_text(slot % 2 * 35, 19 + slot / 2, use_color ? colour : colour_white, line);
+        draw_text_attr(colour, line, 19 + slot / 2, slot % 2 * 35);
     }
-    put_text(0, 23, colour_white, " ESC) 建物を出る");
+    draw_text_attr(colour_white, " ESC) 建物を出る", 23, 0);
 }
 
 bool inn_action(int code) {
@@ -325,7 +319,7 @@ void enter_building() {
     if (feature == arena_gate_feature && player.in_arena) {
         if (!player.arena_fight_done) {
             erase_row(0);
-            put_text(0, 0, colour_white, "ゲートは閉まっている。モンスターがあなたを待っている！");
+            draw_text_attr(colour_white, "ゲートは閉まっている。モンスターがあなたを待っている！", 0, 0);
             return;
         }
         player.leaving = 1;

@@ -16,6 +16,7 @@
 #include "foundation/message.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
+#include "foundation/screen_text.h"
 #include "foundation/term.h"
 #include "game/pack_commands.h"
 #include "objects/info_entries.h"
@@ -49,16 +50,6 @@ constexpr int32_t repair_base_cost = 1000;
 constexpr uint8_t staff_beyond_recharge = 30;
 constexpr uint8_t broken_dagger_sval = 1;
 constexpr uint8_t mended_dagger_sval = 4;
-
-void put_text(int column, int row, uint8_t attr, const char* text) {
-    if (!current_term || row < 0 || row >= current_term->height || column >= current_term->width) return;
-    term_put_string_at(column, row, -1, attr, text);
-}
-
-void put_row(int row, const char* text) {
-    clear_screen_rows(row, row);
-    put_text(0, row, colour_white, text);
-}
 
 int32_t clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
@@ -149,23 +140,23 @@ constexpr int last_mark_row = 20; // row 21 holds the note under the blocks
 // The block of one weapon as the character wields it now, at column c.
 void show_weapon_stats(const object_record& weapon, int c) {
     char line[96];
-    put_text(c, 2, colour_yellow, name_of(&weapon, describe_name_only).c_str());
+    draw_text_attr(colour_yellow, name_of(&weapon, describe_name_only).c_str(), 2, c);
     const int blows = player.blows_per_turn[0];
     format_into(line, sizeof line, "攻撃回数: %d", blows);
-    put_text(c, 3, colour_white, line);
-    put_text(c, 4, colour_white, "敵のAC:   25  50  75 100 150 200");
+    draw_text_attr(colour_white, line, 3, c);
+    draw_text_attr(colour_white, "敵のAC:   25  50  75 100 150 200", 4, c);
     format_into(line, sizeof line, "命中率:  %2d%% %2d%% %2d%% %2d%% %2d%% %2d%%", melee_hit_chance(weapon, 25),
                 melee_hit_chance(weapon, 50), melee_hit_chance(weapon, 75), melee_hit_chance(weapon, 100),
                 melee_hit_chance(weapon, 150), melee_hit_chance(weapon, 200));
-    put_text(c, 5, colour_white, line);
-    put_text(c, 7, colour_yellow, "可能なダメージ:");
+    draw_text_attr(colour_white, line, 5, c);
+    draw_text_attr(colour_yellow, "可能なダメージ:", 7, c);
     const int plus = weapon.to_d + player.total_to_d;
     const int least = plus + weapon.dice;
     const int most = plus + weapon.dice * weapon.sides;
     format_into(line, sizeof line, "攻撃一回につき %d-%d", least, most);
-    put_text(c + 1, 8, colour_white, line);
+    draw_text_attr(colour_white, line, 8, c + 1);
     format_into(line, sizeof line, "１ターンにつき %d-%d", blows * least, blows * most);
-    put_text(c + 1, 9, colour_white, line);
+    draw_text_attr(colour_white, line, 9, c + 1);
 
     uint32_t words[3] = {};
     collect_object_flags(&weapon, &words[0], &words[1], &words[2]);
@@ -178,10 +169,10 @@ void show_weapon_stats(const object_record& weapon, int c) {
             has_object_flag(words, flag_kill_dragon))
             continue;
         if (row > last_mark_row) break;
-        put_text(c, row, mark.brand ? colour_red : colour_yellow, mark.label);
+        draw_text_attr(mark.brand ? colour_red : colour_yellow, mark.label, row, c);
         format_into(line, sizeof line, "１ターン: %d-%d ダメージ", blows * (plus + mark.multiplier * weapon.dice / 10),
                     blows * (plus + mark.multiplier * weapon.dice * weapon.sides / 10));
-        put_text(c + 8, row, colour_white, line);
+        draw_text_attr(colour_white, line, row, c + 8);
         ++row;
     }
 }
@@ -210,9 +201,9 @@ bool enchant_service(int price, int to_hit_tries, int to_dam_tries, int armour_t
     const int limit = player.level / 5;
     char line[96];
     format_into(line, sizeof line, "現在のあなたのレベルだと、+%d まで改良できます。", limit);
-    put_row(5, line);
+    draw_line(line, 5, 0);
     format_into(line, sizeof line, " 改良の料金は一個につき＄%d です。", price);
-    put_row(7, line);
+    draw_line(line, 7, 0);
 
     int reference = 0;
     object_record* object = choose(tester, "どのアイテムを改良しますか？", "改良できるものがありません。",
@@ -244,7 +235,7 @@ bool enchant_service(int price, int to_hit_tries, int to_dam_tries, int armour_t
 
 bool recharge_service() {
     clear_screen_rows(5, 18);
-    put_row(6, "  再充填の費用はアイテムの種類によります。");
+    draw_line("  再充填の費用はアイテムの種類によります。", 6, 0);
     int reference = 0;
     object_record* object = choose(is_rechargeable_device, "どのアイテムに魔力を充填しますか? ",
                                    "魔力を充填すべきアイテムがない。", choose_from_pack | choose_from_floor, &reference);
@@ -333,7 +324,7 @@ int32_t recharge_all_price() {
 
 bool recharge_all_service() {
     clear_screen_rows(5, 18);
-    put_row(6, "  再充填の費用はアイテムの種類によります。");
+    draw_line("  再充填の費用はアイテムの種類によります。", 6, 0);
     const int32_t total = recharge_all_price();
     if (total <= 0) {
         show_message("充填する必要はありません。");
@@ -398,8 +389,8 @@ bool compare_weapons_action() {
     pack_objects[slot_weapon] = kept;
     compute_player_bonuses();
 
-    put_text(5, 21, colour_white, "(一番高いダメージが適用されます。複数の倍打効果は足し算されません。)");
-    put_row(0, "現在の能力から判断すると、あなたの武器は以下のような威力を発揮します: ");
+    draw_text_attr(colour_white, "(一番高いダメージが適用されます。複数の倍打効果は足し算されません。)", 21, 5);
+    draw_line("現在の能力から判断すると、あなたの武器は以下のような威力を発揮します: ", 0, 0);
     wait_key();
     pop_screen();
     return true;

@@ -1,5 +1,8 @@
 #include "town/nightmares.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/message.h"
@@ -30,16 +33,7 @@ constexpr const char* funny_words[] = {
 };
 constexpr const char* funny_exclamations[] = {"最高だぜ！", "うひょー！", "いかすぜ！", "すんばらしい！", "ぶっとびー！"};
 
-template <int N>
-const char* pick(const char* const (&words)[N]) {
-    return words[random_below(N)];
-}
-
 int roll(int n) { return static_cast<int>(random_below(n)); }
-
-// A saving throw against the power: made when a roll below 100 falls under
-// the saving skill scaled by the power.
-bool saved_against(int power) { return roll(100) < player.skill_save * 100 / power; }
 
 void add_confusion() {
     if (!player.resist_confusion) change_confused_timer(player.timed_confused + 4 + roll(4));
@@ -106,6 +100,13 @@ void gain_lasting_madness() {
 
 } // namespace
 
+const char* random_horror_word() { return horror_words[random_below(std::size(horror_words))]; }
+const char* random_funny_word() { return funny_words[random_below(std::size(funny_words))]; }
+
+bool saves_against_horror(int power) {
+    return power > 0 && roll(100) < player.skill_save * 100 / power;
+}
+
 bool nightmare_monster_filter(int race) {
     if (race <= 0 || race >= race_info_count) return false;
     const race_info& r = race_info_array[race];
@@ -126,33 +127,33 @@ void suffer_nightmare(int race) {
     const char* name = race_info_names + r.name;
     const int power = nightmare_power(race);
 
-    if (saved_against(power)) {
+    if (saves_against_horror(power)) {
         show_message_fmt("夢の中で%sに追いかけられた。", name);
         return;
     }
     if (player.timed_image) {
-        show_message_fmt("%s%sの顔を見てしまった！", pick(funny_words), name);
+        show_message_fmt("%s%sの顔を見てしまった！", random_funny_word(), name);
         if (one_in(3)) {
-            show_message(pick(funny_exclamations));
+            show_message(funny_exclamations[random_below(std::size(funny_exclamations))]);
             const int more = 1 + (r.level > 0 ? roll(r.level) : 0);
             player.timed_image = static_cast<int16_t>(std::min(player.timed_image + more, timed_state_max));
         }
         return;
     }
-    show_message_fmt("%s%sの顔を見てしまった！", pick(horror_words), name);
+    show_message_fmt("%s%sの顔を見てしまった！", random_horror_word(), name);
     learn_race_flag(r, race_eldritch_horror);
 
-    if (!saved_against(power)) {
+    if (!saves_against_horror(power)) {
         add_confusion();
         if (one_in(3)) add_hallucination();
         return;
     }
-    if (!saved_against(power)) {
+    if (!saves_against_horror(power)) {
         drain_stat_with_message(stat_int);
         drain_stat_with_message(stat_wis);
         return;
     }
-    if (!saved_against(power)) {
+    if (!saves_against_horror(power)) {
         add_confusion();
         if (!player.free_action) change_paralysis_timer(player.timed_paralyzed + 4 + roll(4));
         drain_while_unsaved(stat_int);
@@ -160,13 +161,13 @@ void suffer_nightmare(int race) {
         add_hallucination();
         return;
     }
-    if (!saved_against(power)) {
+    if (!saves_against_horror(power)) {
         const bool lowered_int = lower_stat_value(stat_int, 10, true);
         const bool lowered_wis = lower_stat_value(stat_wis, 10, true);
         if (lowered_int || lowered_wis) show_message("以前より正気でなくなった気がする。");
         return;
     }
-    if (!saved_against(power)) {
+    if (!saves_against_horror(power)) {
         if (forget_map_and_lore()) show_message("あまりの恐怖に全てのことを忘れてしまった！");
         return;
     }

@@ -14,3 +14,11 @@ void suffer_nightmare(int race);
 // The power a saving throw is made against: level + 10, doubled for a
 // unique, halved for a race that comes in groups.
 int nightmare_power(int race);
+
+// The word for a horror's face, and the funny one a hallucinating mind sees
+// in its place.
+const char* random_horror_word();
+const char* random_funny_word();
+// The saving throw against a horror of the power: made when a roll below 100
+// falls under the saving skill x 100 / power.
+bool saves_against_horror(int power);
