@@ -184,6 +184,14 @@ TEST_F(Buildings, RefusalsChargeNothing) {
     EXPECT_EQ(player.gold, 970);
     EXPECT_EQ(game_turn, 1u);
 
+    // A negative price in the data pays nothing out: the meal is free.
+    action(0, 'f', 18, -50, -50, 0);
+    player.food = 5000;
+    EXPECT_EQ(line_of(0), " f) 用事");
+    visit("f");
+    EXPECT_EQ(player.food, 14999);
+    EXPECT_EQ(player.gold, 970);
+
     // A letter no slot has, and a code the game lacks, do nothing.
     action(0, 'z', 99, 0, 0, 0);
     visit("qz");
