@@ -379,6 +379,7 @@ bool compare_weapons_action() {
     }
     object_record second = *chosen;
     first.number = second.number = 1;
+    clear_screen_rows(0, 22); // the prompt's list would stand over the blocks
 
     pack_objects[slot_weapon] = first;
     compute_player_bonuses();
