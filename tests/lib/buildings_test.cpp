@@ -219,9 +219,10 @@ TEST_F(ShippedBuildings, EveryActionCodeThroughTheScreen) {
              EXPECT_TRUE(t.shown("攻撃回数: 2"));
              EXPECT_TRUE(t.shown("敵のAC:   25  50  75 100 150 200"));
              EXPECT_EQ(pack_objects[slot_weapon].kind, 0) << "the hands are empty again";
-             for (const std::string& screen : t.main_window->screens_at_waits)
-                 if (screen.find("攻撃回数") != std::string::npos)
-                     EXPECT_EQ(screen.find("kg"), std::string::npos) << "no prompt list over the blocks";
+             for (const std::string& screen : t.main_window->screens_at_waits) {
+                 if (screen.find("攻撃回数") == std::string::npos) continue;
+                 EXPECT_EQ(screen.find("kg"), std::string::npos) << "no prompt list over the blocks";
+             }
          }},
         {22, "", 0, none, nothing},
         {23, "a", -1, [](ShippedBuildings& t) { weapon_slot = t.carry(tval_sword, 13); },
