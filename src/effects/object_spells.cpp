@@ -337,17 +337,21 @@ bool identify_one_item(object_record* object) {
     return was_known;
 }
 
+void inscribe_from_pickup_rule(object_record* object) {
+    const int rule = find_pickup_rule(object);
+    if (rule >= 0 && pickup_rules && pickup_rules[rule].inscription && !object->inscription) {
+        object->inscription = static_cast<uint16_t>(intern_string(pickup_rules[rule].inscription));
+        player.window_flags |= window_pack | window_equipment;
+        player.update_flags |= update_bonuses;
+    }
+}
+
 void identify_all_carried() {
     for (int slot = 0; pack_objects && slot < carried_slot_count; ++slot) {
         object_record& object = pack_objects[slot];
         if (object.kind == 0) continue;
         identify_one_item(&object);
-        const int rule = find_pickup_rule(&object);
-        if (rule >= 0 && pickup_rules && pickup_rules[rule].inscription && !object.inscription) {
-            object.inscription = static_cast<uint16_t>(intern_string(pickup_rules[rule].inscription));
-            player.window_flags |= window_pack | window_equipment;
-            player.update_flags |= update_bonuses;
-        }
+        inscribe_from_pickup_rule(&object);
     }
 }
 

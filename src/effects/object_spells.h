@@ -35,6 +35,8 @@ bool identify_one_item(object_record* object);
 // The sound of what was identified and the message naming it with its
 // place: an equipment slot, a pack letter or the floor (reference below 0).
 void tell_where_identified(int reference, const object_record* object);
+// The inscription of the object's pickup rule, when it has none of its own.
+void inscribe_from_pickup_rule(object_record* object);
 // Identifies everything carried, each given its pickup rule's inscription
 // when it has none.
 void identify_all_carried();

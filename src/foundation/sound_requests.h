@@ -95,6 +95,7 @@ enum : int {
 enum : int {
     music_town = 1,
     music_store = 2,
+    music_building = 3,
     music_dungeon = 4,
     music_abyss = 5,
     music_quest = 6,

@@ -41,6 +41,7 @@
 #include "screens/redraw_command.h"
 #include "screens/text_viewer.h"
 #include "screens/visual_menus.h"
+#include "town/building_screen.h"
 #include "town/store_screen.h"
 #include "town/stores.h"
 #include "world/disturbance.h"
@@ -64,7 +65,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
 
     {']', "ムービーの記録"},
     {'_', "自動拾いの編集"},
-    {command_enter_building, "建物"},
     {command_enter_quest, "クエストの入口"},
 };
 
@@ -305,6 +305,9 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case command_enter_store:
         run_store_screen();
+        return true;
+    case command_enter_building:
+        enter_building();
         return true;
     case 'i':
         show_pack_command();

@@ -17,6 +17,7 @@
 #include "player/player_record.h"
 #include "player/timed_states.h"
 #include "screens/options.h"
+#include "town/nightmares.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/level_state.h"
@@ -33,22 +34,6 @@ constexpr race_flag race_cold_blood = race_flag_named("COLD_BLOOD");
 constexpr race_flag race_invisible = race_flag_named("INVISIBLE");
 constexpr race_flag race_eldritch_horror = race_flag_named("ELDRITCH_HORROR");
 constexpr race_flag race_friends = race_flag_named("FRIENDS");
-
-constexpr const char* horror_words[] = {
-    "忌まわしい", "底知れぬ", "ぞっとする", "破滅的な", "冒涜的な", "いやな", "恐ろしい",
-    "不潔な", "容赦のない", "おぞましい", "地獄の", "身の毛もよだつ", "地獄の", "忌まわしい",
-    "悪夢のような", "嫌悪を感じる", "罰当たりな", "恐い", "不浄な", "言うもおぞましい",
-};
-constexpr const char* funny_words[] = {
-    "間抜けな", "滑稽な", "ばからしい", "無味乾燥な", "馬鹿げた", "笑える", "ばかばかしい", "ぶっとんだ",
-    "いかした", "ポストモダンな", "ファンタスティックな", "ダダイズム的な", "キュビズム的な", "宇宙的な",
-    "卓越した", "理解不能な", "ものすごい", "驚くべき", "信じられない", "カオティックな", "野性的な", "非常識な",
-};
-
-template <int n>
-const char* pick_word(const char* const (&words)[n]) {
-    return words[random_below(n)];
-}
 
 // A change the player notices stops what the player is doing, unless it is
 // an ally's and allies are not to disturb.
@@ -97,11 +82,6 @@ bool seen_directly(const monster_record& monster, race_info& race) {
         }
     }
     return direct;
-}
-
-// The player's saving throw against a horror of this power.
-bool player_resists_horror(int power) {
-    return static_cast<int>(random_below(100)) < player.skill_save * 100 / power;
 }
 
 }  // namespace
@@ -157,7 +137,7 @@ void monster_horror_check(const monster_record& monster) {
     int power = 3 * race->level + 10;
     if (race_has(*race, race_unique) || race_has(*race, race_unique_7)) power *= 2;
     if (race_has(*race, race_friends)) power /= 2;
-    if (player_resists_horror(power)) return;
+    if (saves_against_horror(power)) return;
 
     const bool hallucinating = player.timed_image > 0;
     if (!monster.visible) {
@@ -165,12 +145,12 @@ void monster_horror_check(const monster_record& monster) {
     } else {
         char name[monster_name_size];
         describe_monster_name(name, monster, 0);
-        show_message_fmt("%s%sの顔を見てしまった！", hallucinating ? pick_word(funny_words) : pick_word(horror_words),
+        show_message_fmt("%s%sの顔を見てしまった！", hallucinating ? random_funny_word() : random_horror_word(),
                          name);
         if (!hallucinating) learn_race_flag(*race, race_eldritch_horror);
     }
     change_fear_timer(31 + static_cast<int32_t>(random_below(30)));
-    if (!player_resists_horror(power) && forget_map_and_lore())
+    if (!saves_against_horror(power) && forget_map_and_lore())
         show_message("あまりの恐怖に全てのことを忘れてしまった！");
     player.update_flags |= update_bonuses;
     apply_pending_screen_work();
