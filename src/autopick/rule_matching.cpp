@@ -207,11 +207,15 @@ bool pickup_rule_matches(const object_record* object, const autopick_rule* rule,
     return !(rule->keywords & pickup_collecting) || collecting(object);
 }
 
+void folded_object_name(char* out, const object_record* object) {
+    describe_object(out, object, matching_name_mode);
+    sjis_lowercase_in_place(out);
+}
+
 int find_pickup_rule(const object_record* object) {
     if (!object || object->tval == tval_gold) return -1;
     char name[object_name_size];
-    describe_object(name, object, matching_name_mode);
-    sjis_lowercase_in_place(name);
+    folded_object_name(name, object);
     for (int32_t i = 0; i < pickup_rule_count; ++i) {
         if (pickup_rule_matches(object, &pickup_rules[i], name)) return i;
     }

@@ -10,6 +10,10 @@ struct object_record;
 // matches.
 int find_pickup_rule(const object_record* object);
 
+// The name rules are matched against, folded to lower case, into out
+// (object_name_size bytes): no count, no flavour, the inscription in braces.
+void folded_object_name(char* out, const object_record* object);
+
 // Whether the rule holds for the object, whose name (inscription included)
 // is given folded to lower case.
 bool pickup_rule_matches(const object_record* object, const autopick_rule* rule, const char* folded_name);

@@ -73,17 +73,6 @@ int char_length_at(const char* p) {
     return n ? n : (*p ? 1 : 0);
 }
 
-// Start of the character before pos, walking from the start over pairs.
-int previous_char_start(const char* buffer, int pos) {
-    int i = 0;
-    int previous = 0;
-    while (i < pos && buffer[i]) {
-        previous = i;
-        i += char_length_at(buffer + i);
-    }
-    return previous;
-}
-
 void delete_bytes(char* buffer, int at, int n) {
     int length = static_cast<int>(std::strlen(buffer));
     if (at + n > length) n = length - at;
@@ -186,14 +175,14 @@ bool edit_line(char* buffer, int max_length) {
         const int key = read_key_with_special_keys(0);
         if (key == special_key_left || key == 2) {
             untouched = false;
-            pos = previous_char_start(buffer, pos);
+            pos = sjis_previous_char_start(buffer, pos);
         } else if (key == special_key_right || key == 6) {
             untouched = false;
             if (buffer[pos]) pos += char_length_at(buffer + pos);
         } else if (key == 8) {
             untouched = false;
             if (pos > 0) {
-                int start = previous_char_start(buffer, pos);
+                int start = sjis_previous_char_start(buffer, pos);
                 delete_bytes(buffer, start, pos - start);
                 pos = start;
             }

@@ -19,6 +19,17 @@ bool is_line_start_mark(const char* p) {
 
 }  // namespace
 
+int sjis_previous_char_start(const char* text, int pos) {
+    int i = 0;
+    int previous = 0;
+    while (i < pos && text[i]) {
+        previous = i;
+        const int n = sjis_char_length(text + i);
+        i += n ? n : 1;
+    }
+    return previous;
+}
+
 int sjis_cut_length(const char* text, int width) {
     int used = 0;
     int n;

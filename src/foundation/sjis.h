@@ -21,6 +21,10 @@ constexpr bool is_printable_single_byte(uint8_t b) {
     return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
 }
 
+// Start of the character before byte pos of text, walking from the start so
+// that a pair is stepped over whole; 0 when pos is at or before the first.
+int sjis_previous_char_start(const char* text, int pos);
+
 // Bytes of the longest prefix that fits in width columns without splitting a
 // pair. A lead byte just before the terminator is never counted.
 int sjis_cut_length(const char* text, int width);

@@ -7,6 +7,7 @@
 #include "foundation/prompts.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
+#include "autopick/pickup_rule_editor.h"
 #include "autopick/pickup_rules.h"
 #include "effects/pet_upkeep.h"
 #include "effects/spell_study.h"
@@ -64,7 +65,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {')', "画面ダンプの保存"},
 
     {']', "ムービーの記録"},
-    {'_', "自動拾いの編集"},
     {command_enter_quest, "クエストの入口"},
 };
 
@@ -195,6 +195,9 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case '$':
         ask_to_reload_pickup_rules();
+        return true;
+    case '_':
+        run_pickup_rule_editor();
         return true;
     case '"':
         pref_line_command();
