@@ -474,24 +474,6 @@ void insert_condition_example(rule_editor_state* s) {
 
 int cursor_row(const rule_editor_state* s) { return s->cursor_line - s->top_line + 1; }
 
-// Every key one key press sent, read raw: the first waits, the others are
-// taken while they are there already.
-void read_key_sequence(char* keys, int size) {
-    discard_pending_keys = 1;
-    key_raw_mode = 1;
-    int length = 0;
-    keys[length++] = static_cast<char>(wait_key());
-    for (;;) {
-        key_raw_mode = 1;
-        key_scan_mode = 1;
-        const char key = static_cast<char>(wait_key());
-        if (!key) break;
-        if (length < size - 1) keys[length++] = key;
-    }
-    keys[length] = '\0';
-    discard_pending_keys = 1;
-}
-
 void insert_two_definitions(rule_editor_state* s, const char* action_keys, const char* second) {
     char action[trigger_size];
     char first[trigger_size + 2];
@@ -505,7 +487,7 @@ void insert_macro_definition(rule_editor_state* s) {
     draw_line_attr(colour_yellow, "P:<トリガーキー>: ", cursor_row(s), 0);
     term_refresh();
     char keys[trigger_size];
-    read_key_sequence(keys, sizeof keys);
+    read_raw_key_sequence(keys, sizeof keys);
     s->redraw |= editor_redraw_text;
     if (!keys[0]) return;
     char trigger[trigger_size];

@@ -242,6 +242,23 @@ uint8_t wait_key() {
     return k;
 }
 
+void read_raw_key_sequence(char* keys, int size) {
+    discard_pending_keys = 1;
+    key_raw_mode = 1;
+    int length = 0;
+    const char first = static_cast<char>(wait_key());
+    if (size > 1) keys[length++] = first;
+    for (;;) {
+        key_raw_mode = 1;
+        key_scan_mode = 1;
+        const char key = static_cast<char>(wait_key());
+        if (!key) break;
+        if (length < size - 1) keys[length++] = key;
+    }
+    if (size > 0) keys[length] = '\0';
+    discard_pending_keys = 1;
+}
+
 void drain_key_buffer() {
     if (!macro_in_progress) return;
     uint8_t k;

@@ -36,6 +36,10 @@ extern void (*key_wait_hook)();
 // The next key, from the main terminal's queue (0 only in scan mode when no key
 // came). Refreshes the screen once while it idles.
 uint8_t wait_key();
+// Every key one key press sent, read raw into keys (at most size - 1 bytes,
+// the rest dropped, then terminated): the first waits, the others are taken
+// while they are there already. Keys pending before and after are discarded.
+void read_raw_key_sequence(char* keys, int size);
 // A key, or 0 after a macro's action was pushed into the queue.
 uint8_t read_key_expanding_macros();
 // Throws away the rest of a macro in progress, up to its end marker.

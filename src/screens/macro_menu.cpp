@@ -75,19 +75,7 @@ void show_keys_after_prompt(const char* keys) {
 // Every key a key press sent at once, read without macros.
 void read_trigger(const char* prompt, char* trigger) {
     show_prompt_row(prompt);
-    discard_pending_keys = 1;
-    key_raw_mode = 1;
-    int length = 0;
-    trigger[length++] = static_cast<char>(wait_key());
-    for (;;) {
-        key_raw_mode = 1;
-        key_scan_mode = 1;
-        const char k = static_cast<char>(wait_key());
-        if (!k) break;
-        if (length < trigger_size - 1) trigger[length++] = k;
-    }
-    trigger[length] = '\0';
-    discard_pending_keys = 1;
+    read_raw_key_sequence(trigger, trigger_size);
     show_keys_after_prompt(trigger);
 }
 

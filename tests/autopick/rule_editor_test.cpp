@@ -17,6 +17,7 @@
 #include "autopick/rule_editor_menu.h"
 #include "autopick/rule_explanation.h"
 #include "data/paths.h"
+#include "foundation/reader_fixture.h"
 #include "foundation/colour_codes.h"
 #include "objects/pack_fixture.h"
 #include "persist/character_name.h"
@@ -290,6 +291,37 @@ TEST_F(RuleEditor, TheCursorComesBackWhereItWas) {
     tree.write("user/picktype.prf", "a\n");
     edit_again(ctrl('Q'));
     EXPECT_EQ(last_seen_row(0).substr(60), "(0,0)") << "the saved line is past the file's end";
+}
+
+// Shifted cursor keys come from the front end as trigger sequences that a
+// macro catches; the keys of a macro or keymap line are read raw.
+TEST_F(RuleEditor, ShiftedCursorKeysSelectAndKeyDefinitionsAreInserted) {
+    reset_reader_state();
+    player.skip_more_prompts = 1;
+    trigger_template = duplicate_string("&x#");
+    std::strcpy(trigger_modifier_chars, "CS");
+    trigger_modifier_names[0] = duplicate_string("control-");
+    trigger_modifier_names[1] = duplicate_string("shift-");
+    trigger_names[0] = duplicate_string("Right");
+    trigger_keys[0] = duplicate_string("K4D");
+    trigger_shift_keys[0] = duplicate_string("K4D");
+    trigger_count = 1;
+    char keys[16];
+    ASSERT_TRUE(printable_to_keys(keys, sizeof keys, "\\[shift-Right]"));
+    ASSERT_EQ(define_macro(keys, "6"), 0);
+    ASSERT_TRUE(printable_to_keys(keys, sizeof keys, "\\[Right]"));
+    ASSERT_EQ(define_macro(keys, "6"), 0);
+
+    tree.write("user/picktype.prf", "abc\n");
+    const std::string shift_right = "\x1FSxK4D\r";
+    headless_press(screen, shift_right + shift_right + ctrl('X') + ctrl('E') + ctrl('V') + save);
+    run_pickup_rule_editor();
+    EXPECT_EQ(read_whole_file(shared), "cab\n");
+
+    ASSERT_EQ(define_macro("x", "abc"), 0);
+    keymap_tables[0][static_cast<uint8_t>('q')] = duplicate_string("Q");
+    EXPECT_EQ(edit("盾\n", esc + "hd" + "x" + esc + "he" + "q" + save), "A:Q\nC:0:q\nA:abc\nP:x\n盾\n");
+    reset_reader_state();
 }
 
 struct Explanation {
