@@ -118,6 +118,15 @@ TEST_F(RuleEditor, EditingSessionsSaveWhatWasTyped) {
     for (const Case& c : cases) {
         EXPECT_EQ(edit(c.file, c.keys + save), c.saved) << c.what;
     }
+
+    // A line wider than the screen scrolls sideways; a pair cut by the left
+    // edge is left out of the row.
+    std::string wide;
+    for (int i = 0; i < 50; ++i) wide += "剣";
+    EXPECT_EQ(edit(wide + "\n", ctrl('E') + "x" + save), wide + "x\n");
+    const std::string row = headless_text_row(screen->screens_at_waits.back(), 1);
+    EXPECT_EQ(row.rfind(" 剣", 0), 0u) << "the row starts one cell right of the cut pair";
+    EXPECT_EQ(row.substr(row.size() - 3), "剣x");
 }
 
 TEST_F(RuleEditor, TheSavedRulesAreTheRuleList) {
