@@ -5,10 +5,9 @@
 
 #include "autopick/auto_destroy.h"
 #include "autopick/pickup_rules.h"
+#include "autopick/rule_editor_draw.h"
 #include "autopick/rule_editor_menu.h"
-#include "autopick/rule_explanation.h"
 #include "autopick/rule_matching.h"
-#include "autopick/rule_registration.h"
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"
@@ -37,11 +36,6 @@ uint32_t editor_autosave_turn = 0;
 
 namespace {
 
-constexpr uint8_t mark_none = 0;
-constexpr uint8_t mark_set = 1;
-constexpr uint8_t mark_shifted = 3;
-
-constexpr const char* status_text = "(^Q:終了 ^W:セーブして終了, ESC:メニュー, その他:入力)";
 constexpr const char* search_prompt_text = "検索(^I:持ち物 ^L:破壊された物): ";
 constexpr int search_text_max = 80;
 constexpr int trigger_size = 1024;
@@ -55,18 +49,11 @@ int length_of(const rule_editor_state* s, int line) { return static_cast<int>(st
 
 int last_line(const rule_editor_state* s) { return s->line_count - 1; }
 
-bool is_condition_line(const char* text) { return text[0] == '?' && text[1] == ':'; }
-
-int char_length_at(const char* p) {
-    const int n = sjis_char_length(p);
-    return n ? n : (*p ? 1 : 0);
-}
-
 // Replaces the line's text, noting the change.
 void set_line(rule_editor_state* s, int line, const char* text) {
     char* old = s->lines[line];
     if (std::strcmp(old, text) == 0) return;
-    if (is_condition_line(old) || is_condition_line(text) || (s->line_states[line] & editor_line_inactive))
+    if (editor_is_condition_line(old) || editor_is_condition_line(text) || (s->line_states[line] & editor_line_inactive))
         s->redraw |= editor_redraw_states;
     s->lines[line] = duplicate_string(text);
     free_string(old);
@@ -134,24 +121,16 @@ bool join_with_next(rule_editor_state* s, int line) {
     return true;
 }
 
-void clamp_cursor(rule_editor_state* s) {
-    if (s->cursor_line > last_line(s)) s->cursor_line = last_line(s);
-    if (s->cursor_line < 0) s->cursor_line = 0;
-    const int length = length_of(s, s->cursor_line);
-    if (s->cursor_column > length) s->cursor_column = length;
-    if (s->cursor_column < 0) s->cursor_column = 0;
-}
-
 void end_selection(rule_editor_state* s) {
-    if (s->mark_flag == mark_none) return;
-    s->mark_flag = mark_none;
+    if (s->mark_flag == editor_mark_none) return;
+    s->mark_flag = editor_mark_none;
     s->redraw |= editor_redraw_text;
 }
 
 // The lines a command acts on: those of the selection, else the cursor line.
 void acted_lines(const rule_editor_state* s, int* first, int* last) {
     *first = *last = s->cursor_line;
-    if (s->mark_flag == mark_none) return;
+    if (s->mark_flag == editor_mark_none) return;
     *first = s->mark_line < s->cursor_line ? s->mark_line : s->cursor_line;
     *last = s->mark_line < s->cursor_line ? s->cursor_line : s->mark_line;
 }
@@ -205,7 +184,7 @@ bool move_down(rule_editor_state* s) {
 void move_right(rule_editor_state* s) {
     const char* text = s->lines[s->cursor_line];
     if (text[s->cursor_column]) {
-        s->cursor_column += char_length_at(text + s->cursor_column);
+        s->cursor_column += sjis_step_length(text + s->cursor_column);
     } else if (move_down(s)) {
         s->cursor_column = 0;
     }
@@ -230,7 +209,7 @@ void page_down(rule_editor_state* s) {
 void copy_selection(rule_editor_state* s, int* first, int* last, int* from, int* to, bool* whole_lines) {
     clear_yank(s);
     acted_lines(s, first, last);
-    *whole_lines = s->mark_flag == mark_none || *first != *last;
+    *whole_lines = s->mark_flag == editor_mark_none || *first != *last;
     *from = 0;
     *to = length_of(s, *first);
     if (!*whole_lines) {
@@ -330,7 +309,7 @@ void paste_yank(rule_editor_state* s) {
 }
 
 void select_command(rule_editor_state* s) {
-    if (s->mark_flag != mark_none) {
+    if (s->mark_flag != editor_mark_none) {
         end_selection(s);
     } else if (s->previous_command == editor_select) {
         const int line = s->mark_line, column = s->mark_column;
@@ -338,12 +317,12 @@ void select_command(rule_editor_state* s) {
         s->mark_column = s->cursor_column;
         s->cursor_line = line < s->line_count ? line : last_line(s);
         s->cursor_column = column;
-        clamp_cursor(s);
-        s->mark_flag = mark_set;
+        editor_clamp_cursor(s);
+        s->mark_flag = editor_mark_set;
     } else {
         s->mark_line = s->cursor_line;
         s->mark_column = s->cursor_column;
-        s->mark_flag = mark_set;
+        s->mark_flag = editor_mark_set;
     }
     s->redraw |= editor_redraw_text;
 }
@@ -376,7 +355,7 @@ void kill_line(rule_editor_state* s) {
 void delete_char(rule_editor_state* s) {
     const char* text = s->lines[s->cursor_line];
     if (text[s->cursor_column]) {
-        splice_line(s, s->cursor_line, s->cursor_column, s->cursor_column + char_length_at(text + s->cursor_column),
+        splice_line(s, s->cursor_line, s->cursor_column, s->cursor_column + sjis_step_length(text + s->cursor_column),
                     "");
     } else if (s->cursor_line < last_line(s) && !join_with_next(s, s->cursor_line)) {
         error_bell();
@@ -424,7 +403,7 @@ void editor_insert_char(rule_editor_state* s, uint8_t key) {
         return;
     }
     s->cursor_column += static_cast<int>(std::strlen(typed));
-    clamp_cursor(s);
+    editor_clamp_cursor(s);
 }
 
 // ---- Lines inserted above the cursor ----
@@ -634,8 +613,6 @@ void search_for_object(rule_editor_state* s, const object_record* object) {
     set_search_text(s, shown);
 }
 
-void recompute_line_states(rule_editor_state* s);
-
 // The column of a match in the line, -1 when it has none.
 int match_in_line(const rule_editor_state* s, int line, const char* folded_name) {
     if (s->has_search_object) {
@@ -656,7 +633,7 @@ void editor_search_lines(rule_editor_state* s, bool forward) {
         s->redraw |= editor_redraw_no_pattern;
         return;
     }
-    if (s->redraw & editor_redraw_states) recompute_line_states(s);
+    if (s->redraw & editor_redraw_states) editor_recompute_line_states(s);
     char folded_name[object_name_size];
     if (s->has_search_object) folded_object_name(folded_name, &s->search_object);
     int inactive_line = -1, inactive_column = 0;
@@ -664,7 +641,7 @@ void editor_search_lines(rule_editor_state* s, bool forward) {
         const int column = match_in_line(s, i, folded_name);
         if (column < 0) continue;
         const bool active = !(s->line_states[i] & editor_line_inactive) ||
-                            (!s->has_search_object && is_condition_line(s->lines[i]));
+                            (!s->has_search_object && editor_is_condition_line(s->lines[i]));
         if (active) {
             s->cursor_line = i;
             s->cursor_column = column;
@@ -737,9 +714,9 @@ int editor_search_prompt(rule_editor_state* s) {
         if (key == special_key_left || key == ctrl('B')) {
             position = sjis_previous_char_start(text, position);
         } else if (key == special_key_right || key == ctrl('F')) {
-            if (text[position]) position += char_length_at(text + position);
+            if (text[position]) position += sjis_step_length(text + position);
         } else if (key == ctrl('D') || key == 0x7F) {
-            const int n = char_length_at(text + position);
+            const int n = sjis_step_length(text + position);
             std::memmove(text + position, text + position + n, std::strlen(text + position + n) + 1);
         } else if (key == ctrl('H')) {
             const int start = sjis_previous_char_start(text, position);
@@ -787,163 +764,9 @@ void revert_all(rule_editor_state* s) {
     s->line_count = count;
     s->which_file = which_file;
     s->cursor_line = s->cursor_column = 0;
-    s->mark_flag = mark_none;
+    s->mark_flag = editor_mark_none;
     s->changed = false;
     s->redraw |= editor_redraw_text | editor_redraw_separator | editor_redraw_states;
-}
-
-// ---- Drawing ----
-
-void recompute_line_states(rule_editor_state* s) {
-    uint8_t state = 0;
-    for (int i = 0; i < s->line_count; ++i) {
-        const char* text = s->lines[i];
-        if (!is_condition_line(text)) {
-            s->line_states[i] = state;
-            continue;
-        }
-        if (std::strcmp(text, autoregister_marker) == 0) state |= editor_line_registered;
-        char expression[editor_line_max + 1];
-        copy_text_bounded(expression, text + 2, sizeof expression);
-        char* cursor = expression;
-        char delimiter;
-        if (std::strcmp(eval_pref_condition(&cursor, &delimiter), "0") == 0) state |= editor_line_inactive;
-        else state &= ~editor_line_inactive;
-        s->line_states[i] = state | editor_line_condition;
-    }
-}
-
-// Bytes [from, to) of the line on its row, as far as they are shown.
-void draw_segment(const rule_editor_state* s, int row, const char* text, int from, int to, uint8_t attr) {
-    int start = s->left_column;
-    // A pair cut by the left edge is not shown; the row starts after it.
-    int at = 0;
-    while (text[at] && at < start) at += char_length_at(text + at);
-    start = at;
-    if (from < start) from = start;
-    const int right = s->left_column + s->width;
-    if (to > right) to = right;
-    if (from >= to) return;
-    char piece[editor_line_max + 1];
-    const int n = sjis_cut_length(text + from, to - from);
-    std::memcpy(piece, text + from, static_cast<size_t>(n));
-    piece[n] = '\0';
-    term_put_string_at(from - s->left_column, row, -1, attr, piece);
-}
-
-void draw_text_row(const rule_editor_state* s, int line) {
-    const int row = line - s->top_line + 1;
-    term_erase_cells(0, row, s->width);
-    if (line >= s->line_count) return;
-    const char* text = s->lines[line];
-    const uint8_t state = s->line_states[line];
-    const uint8_t attr = (state & editor_line_registered) ? colour_light_red
-                         : (state & editor_line_inactive) ? colour_slate
-                                                          : colour_white;
-    const int length = static_cast<int>(std::strlen(text));
-    int from = 0, to = 0;
-    if (s->mark_flag != mark_none) {
-        if (s->mark_line != s->cursor_line) {
-            const int first = s->mark_line < s->cursor_line ? s->mark_line : s->cursor_line;
-            const int last = s->mark_line < s->cursor_line ? s->cursor_line : s->mark_line;
-            if (line >= first && line <= last) to = length;
-        } else if (line == s->cursor_line) {
-            from = s->mark_column < s->cursor_column ? s->mark_column : s->cursor_column;
-            to = s->mark_column < s->cursor_column ? s->cursor_column : s->mark_column;
-            if (to > length) to = length;
-        }
-    }
-    if (from >= to) {
-        draw_segment(s, row, text, 0, length, attr);
-        return;
-    }
-    draw_segment(s, row, text, 0, from, attr);
-    draw_segment(s, row, text, from, to, colour_yellow);
-    draw_segment(s, row, text, to, length, attr);
-}
-
-// The line's explanation, or what kind of line it is, into text (wrapped
-// rows follow one another, an empty row ends them).
-void describe_line(const rule_editor_state* s, int line, char* rows, int size) {
-    const char* text = s->lines[line];
-    const uint8_t state = s->line_states[line];
-    const char* state_note = (state & editor_line_registered) ? "この行は後で削除されます。"
-                             : (state & editor_line_inactive) ? "この行は現在は無効な状態です。"
-                                                              : nullptr;
-    char explanation[rule_explanation_size + 128];
-    explanation[0] = '\0';
-    if (text[0] == '#') {
-        copy_text_bounded(explanation, "この行はコメントです。", sizeof explanation);
-    } else if (!text[0] || text[1] != ':') {
-        autopick_rule rule;
-        if (parse_pickup_rule(&rule, text, false)) {
-            explain_pickup_rule(explanation, &rule);
-            free_pickup_rule_texts(&rule);
-            if (state_note) append_text_bounded(explanation, state_note, sizeof explanation);
-        }
-    } else {
-        const char* kind = nullptr;
-        const char* second = nullptr;
-        switch (text[0]) {
-        case '?':
-            kind = "この行は条件分岐式です。";
-            second = (state & editor_line_inactive) ? "現在の式の値は「偽(=0)」です。" : "現在の式の値は「真(=1)」です。";
-            break;
-        case 'A': kind = "この行はマクロの実行内容を定義します。"; break;
-        case 'C': kind = "この行はキー配置を定義します。"; break;
-        case 'P': kind = "この行はマクロのトリガー・キーを定義します。"; break;
-        default: break;
-        }
-        // Rows of their own, each ended, the whole ended once more.
-        int n = 0;
-        for (const char* row : {kind, second, state_note}) {
-            if (!row) continue;
-            const int length = static_cast<int>(std::strlen(row));
-            if (n + length + 2 > size) break;
-            std::memcpy(rows + n, row, static_cast<size_t>(length) + 1);
-            n += length + 1;
-        }
-        rows[n] = '\0';
-        return;
-    }
-    wrap_japanese_text(explanation, 81, rows, size);
-}
-
-void draw_info_rows(const rule_editor_state* s) {
-    const int first_row = s->height + 2;
-    for (int row = first_row; row < first_row + 3; ++row) term_erase_cells(0, row, 255);
-    char message[256];
-    const char* search = s->search_text ? s->search_text : "";
-    if (s->redraw & editor_redraw_not_found) {
-        format_into(message, sizeof message, "パターンが見つかりません: %s", search);
-    } else if (s->redraw & editor_redraw_skipped_inactive) {
-        format_into(message, sizeof message, "無効状態の行をスキップしました。(%sを検索中)", search);
-    } else if (s->redraw & editor_redraw_only_inactive) {
-        format_into(message, sizeof message, "無効状態の行だけが見付かりました。(%sを検索中)", search);
-    } else if (s->redraw & editor_redraw_no_pattern) {
-        format_into(message, sizeof message, "検索するパターンがありません(^S で検索)。");
-    } else {
-        char rows[1200];
-        describe_line(s, s->cursor_line, rows, sizeof rows);
-        const char* row = rows;
-        for (int i = 0; i < 3 && *row; ++i) {
-            draw_text(row, first_row + i, 0);
-            row += std::strlen(row) + 1;
-        }
-        return;
-    }
-    draw_text(message, first_row, 0);
-}
-
-void draw_status_row(const rule_editor_state* s) {
-    draw_line(status_text, 0, 0);
-    char position[64];
-    if (s->mark_flag != mark_none)
-        format_into(position, sizeof position, "(%d,%d)-(%d,%d)", s->mark_column, s->mark_line, s->cursor_column,
-                    s->cursor_line);
-    else
-        format_into(position, sizeof position, "(%d,%d)", s->cursor_column, s->cursor_line);
-    draw_text(position, 0, 60);
 }
 
 // ---- The editor's life ----
@@ -970,8 +793,6 @@ void rule_file_name_of(int which_file, char* name, int size) {
 int editor_main_loop(rule_editor_state* s) {
     for (;;) {
         editor_draw(s);
-        draw_status_row(s);
-        term_erase_cells(s->cursor_column - s->left_column, cursor_row(s), 0);
         s->previous_width = s->width;
         s->previous_height = s->height;
         s->previous_cursor_line = s->cursor_line;
@@ -985,12 +806,12 @@ int editor_main_loop(rule_editor_state* s) {
         if (key & special_key_bits) {
             const int base = key & ~(special_key_shift | special_key_control);
             if (key & special_key_shift) {
-                if (s->mark_flag == mark_none) {
+                if (s->mark_flag == editor_mark_none) {
                     s->mark_line = s->cursor_line;
                     s->mark_column = s->cursor_column;
-                    s->mark_flag = mark_shifted;
+                    s->mark_flag = editor_mark_shifted;
                 }
-            } else if (s->mark_flag == mark_shifted) {
+            } else if (s->mark_flag == editor_mark_shifted) {
                 end_selection(s);
             }
             switch (base) {
@@ -1030,59 +851,16 @@ int editor_main_loop(rule_editor_state* s) {
 
 }  // namespace
 
-void editor_draw(rule_editor_state* s) {
-    term_record* t = current_term;
-    s->width = t->width;
-    s->height = t->height - 5;
-    clamp_cursor(s);
-    const char* text = s->lines[s->cursor_line];
-    for (int at = 0; text[at] && at < s->cursor_column;) {
-        const int n = char_length_at(text + at);
-        if (at + n > s->cursor_column) {
-            s->cursor_column = (s->cursor_column % 2) ? at : at + n;
-            break;
-        }
-        at += n;
-    }
-
-    if (s->cursor_line < s->top_line || s->cursor_line >= s->top_line + s->height) {
-        s->top_line = s->cursor_line - s->height / 2;
-        if (s->top_line < 0) s->top_line = 0;
-    }
-    if ((s->cursor_column < s->left_column + 10 && s->left_column > 0) ||
-        s->cursor_column >= s->left_column + s->width - 5) {
-        s->left_column = s->cursor_column - s->width * 2 / 3;
-        if (s->left_column < 0) s->left_column = 0;
-    }
-    if (s->width != s->previous_width || s->height != s->previous_height) s->redraw |= editor_redraw_all;
-    if (s->top_line != s->previous_top_line || s->left_column != s->previous_left_column)
-        s->redraw |= editor_redraw_text;
-    if (s->redraw & editor_redraw_all) {
-        term_clear_screen();
-        s->redraw |= editor_redraw_text | editor_redraw_separator;
-    }
-    if (s->redraw & editor_redraw_separator) {
-        char rule[256];
-        const int width = s->width < 255 ? s->width : 255;
-        std::memset(rule, '-', static_cast<size_t>(width));
-        rule[width] = '\0';
-        draw_text(rule, s->height + 1, 0);
-    }
-    if (s->redraw & editor_redraw_states) {
-        recompute_line_states(s);
-        s->redraw |= editor_redraw_text;
-    }
-    for (int i = 0; i < s->height; ++i) {
-        const int line = s->top_line + i;
-        if ((s->redraw & editor_redraw_text) || line == s->line_to_redraw) draw_text_row(s, line);
-    }
-    if (s->cursor_line != s->previous_cursor_line || s->cursor_line == s->line_to_redraw ||
-        (s->redraw & (editor_redraw_text | editor_redraw_not_found | editor_redraw_no_pattern)))
-        draw_info_rows(s);
+void editor_clamp_cursor(rule_editor_state* s) {
+    if (s->cursor_line > last_line(s)) s->cursor_line = last_line(s);
+    if (s->cursor_line < 0) s->cursor_line = 0;
+    const int length = length_of(s, s->cursor_line);
+    if (s->cursor_column > length) s->cursor_column = length;
+    if (s->cursor_column < 0) s->cursor_column = 0;
 }
 
 int editor_run_command(rule_editor_state* s, int code) {
-    clamp_cursor(s);
+    editor_clamp_cursor(s);
     int result = editor_go_on;
     switch (code) {
     case editor_quit:
@@ -1166,7 +944,7 @@ int editor_run_command(rule_editor_state* s, int code) {
         break;
     }
     s->previous_command = code;
-    clamp_cursor(s);
+    editor_clamp_cursor(s);
     return result;
 }
 

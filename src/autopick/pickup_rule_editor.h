@@ -43,6 +43,11 @@ struct rule_editor_state {
     bool changed;
 };
 
+// Selection marks.
+constexpr uint8_t editor_mark_none = 0;
+constexpr uint8_t editor_mark_set = 1;
+constexpr uint8_t editor_mark_shifted = 3; // begun with a shifted cursor key
+
 // Line states.
 constexpr uint8_t editor_line_inactive = 0x01;   // a condition above it is false
 constexpr uint8_t editor_line_condition = 0x02;  // a "?:" line
@@ -68,5 +73,8 @@ void run_pickup_rule_editor();
 // leave without saving, 2 save and leave.
 int editor_run_command(rule_editor_state* state, int code);
 
-// Draws what changed since the last draw.
-void editor_draw(rule_editor_state* state);
+// Keeps the cursor on a line of the buffer and within its line.
+void editor_clamp_cursor(rule_editor_state* state);
+
+// A condition line ("?:"), whose value switches the lines after it.
+inline bool editor_is_condition_line(const char* text) { return text[0] == '?' && text[1] == ':'; }

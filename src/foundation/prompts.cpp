@@ -68,11 +68,6 @@ void show_prompt(const char* prompt) {
     if (current_term && prompt) term_put_string_at(0, 0, -1, colour_white, prompt);
 }
 
-int char_length_at(const char* p) {
-    int n = sjis_char_length(p);
-    return n ? n : (*p ? 1 : 0);
-}
-
 void delete_bytes(char* buffer, int at, int n) {
     int length = static_cast<int>(std::strlen(buffer));
     if (at + n > length) n = length - at;
@@ -178,7 +173,7 @@ bool edit_line(char* buffer, int max_length) {
             pos = sjis_previous_char_start(buffer, pos);
         } else if (key == special_key_right || key == 6) {
             untouched = false;
-            if (buffer[pos]) pos += char_length_at(buffer + pos);
+            if (buffer[pos]) pos += sjis_step_length(buffer + pos);
         } else if (key == 8) {
             untouched = false;
             if (pos > 0) {
@@ -188,7 +183,7 @@ bool edit_line(char* buffer, int max_length) {
             }
         } else if (key == 127 || key == 4) {
             untouched = false;
-            if (buffer[pos]) delete_bytes(buffer, pos, char_length_at(buffer + pos));
+            if (buffer[pos]) delete_bytes(buffer, pos, sjis_step_length(buffer + pos));
         } else if (key == '\r' || key == '\n') {
             return true;
         } else if (key == key_escape) {

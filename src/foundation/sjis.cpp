@@ -24,8 +24,7 @@ int sjis_previous_char_start(const char* text, int pos) {
     int previous = 0;
     while (i < pos && text[i]) {
         previous = i;
-        const int n = sjis_char_length(text + i);
-        i += n ? n : 1;
+        i += sjis_step_length(text + i);
     }
     return previous;
 }

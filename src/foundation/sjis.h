@@ -15,6 +15,13 @@ inline int sjis_char_length(const char* p) {
     return p[1] != 0 ? 2 : 0;
 }
 
+// Bytes to step over at p: as sjis_char_length, but 1 for a lead byte just
+// before the terminator, so that a walker always moves; 0 only at the end.
+inline int sjis_step_length(const char* p) {
+    const int n = sjis_char_length(p);
+    return n ? n : (*p ? 1 : 0);
+}
+
 // A byte that is a character by itself: printable ASCII, or half-width
 // katakana, which are characters of the code page too.
 constexpr bool is_printable_single_byte(uint8_t b) {

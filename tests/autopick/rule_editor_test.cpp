@@ -14,6 +14,7 @@
 
 #include "autopick/auto_destroy.h"
 #include "autopick/pickup_rule_editor.h"
+#include "autopick/rule_editor_draw.h"
 #include "autopick/rule_editor_menu.h"
 #include "autopick/rule_explanation.h"
 #include "data/paths.h"
