@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,31 @@ TEST_F(RuleEditor, ShiftedCursorKeysSelectAndKeyDefinitionsAreInserted) {
     keymap_tables[0][static_cast<uint8_t>('q')] = duplicate_string("Q");
     EXPECT_EQ(edit("盾\n", esc + "hd" + "x" + esc + "he" + "q" + save), "A:Q\nC:0:q\nA:abc\nP:x\n盾\n");
     reset_reader_state();
+}
+
+// Random bytes, each run ended by keys that leave from wherever the editor
+// is (a menu, a prompt, the item list, half a pair): no crash, no hang, and
+// what was saved is read back as rule lines.
+TEST_F(RuleEditor, RandomKeysNeverCrashOrHangTheEditor) {
+    carry(make(food));
+    last_destroyed_object = make(potion);
+    tree.write("user/picktype.prf", "剣\n?:0\n盾\n?:1\n# 注\n未鑑定の指輪\n");
+    std::mt19937 draw(7);
+    const std::string leave = esc + ctrl('Q') + "y";
+    int read = 0;
+    for (int run = 0; run < 40; ++run) {
+        std::string keys;
+        for (int i = 0; i < 150; ++i) keys += static_cast<char>(1 + draw() % 255);
+        const size_t start = screen->script_pos;
+        headless_type(screen, keys + leave + leave + leave);
+        run_pickup_rule_editor();
+        ASSERT_EQ(screen->starved_waits_total, 0) << "run " << run;
+        read += static_cast<int>(screen->script_pos - start);
+        screen->script_pos = screen->script.size();
+        ASSERT_EQ(screen_save_depth, 0);
+    }
+    EXPECT_GT(read, 40 * 100) << "most runs read their keys";
+    EXPECT_GE(pickup_rule_count, 1);
 }
 
 struct Explanation {
