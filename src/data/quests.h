@@ -21,6 +21,7 @@ constexpr int16_t quest_status_completed = 2;
 constexpr int16_t quest_status_reported = 3; // completed and reported; the surface closes it
 constexpr int16_t quest_status_finished = 4; // completed and closed
 constexpr int16_t quest_status_failed = 5;
+constexpr int16_t quest_status_failed_reported = 6; // the giver heard of it, or the level loop closed it
 // Kill the target race on the quest's level; a random quest does the same.
 constexpr int16_t quest_type_kill = 1;
 constexpr int16_t quest_type_random = 7;

@@ -94,6 +94,12 @@ void erase_rows_from(int row) {
     for (int y = row < 0 ? 0 : row; y < t->height; ++y) term_erase_cells(0, y, 255);
 }
 
+void erase_rows(int first, int last) {
+    term_record* t = current_term;
+    if (!t) return;
+    for (int y = first < 0 ? 0 : first; y <= last && y < t->height; ++y) term_erase_cells(0, y, 255);
+}
+
 void print_wrapped_text(uint8_t attr, const char* text) {
     term_record* t = current_term;
     if (!t || !text) return;

@@ -15,6 +15,8 @@ void draw_line(const char* text, int row, int column);
 // Blanks whole rows from row to the bottom, leaving the cursor at the start of
 // the last row erased.
 void erase_rows_from(int row);
+// Blanks whole rows first..last, those the terminal has.
+void erase_rows(int first, int last);
 // Writes at the cursor, going on to the next row at the width: a word (or a
 // text from '(') moves whole, and no row starts with "。" or "、".
 void print_wrapped_text(uint8_t attr, const char* text);

@@ -43,6 +43,7 @@
 #include "screens/text_viewer.h"
 #include "screens/visual_menus.h"
 #include "town/building_screen.h"
+#include "town/quest_giver.h"
 #include "town/store_screen.h"
 #include "town/stores.h"
 #include "world/disturbance.h"
@@ -65,7 +66,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {')', "画面ダンプの保存"},
 
     {']', "ムービーの記録"},
-    {command_enter_quest, "クエストの入口"},
 };
 
 // In the arena: magic (A) and missiles (B) are refused.
@@ -311,6 +311,9 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case command_enter_building:
         enter_building();
+        return true;
+    case command_enter_quest:
+        query_quest_entrance();
         return true;
     case 'i':
         show_pack_command();

@@ -450,10 +450,6 @@ void draw_own_brief_line(int row) {
     draw_line(line, row, 0);
 }
 
-void blank_rows(int from, int to) {
-    for (int row = from; row <= to && row < terminal_rows(); row++) term_erase_cells(0, row, 255);
-}
-
 } // namespace
 
 void show_top_scores_brief() {
@@ -473,7 +469,7 @@ void show_top_scores_brief() {
     draw_own_brief_line(j + 8);
     close_score_file();
     tell("何かキーを押すとゲームに戻ります");
-    blank_rows(5, 17 > j + 8 ? 17 : j + 8);
+    erase_rows(5, 17 > j + 8 ? 17 : j + 8);
 }
 
 void show_best_of_race(int race) {
@@ -503,7 +499,7 @@ void show_best_of_all_races() {
     for (int race = 0; race < player_race_count; race++) {
         show_best_of_race(race);
         tell("何かキーを押すとゲームに戻ります");
-        blank_rows(5, terminal_rows() - 1 > 18 ? 18 : terminal_rows() - 1);
+        erase_rows(5, terminal_rows() - 1 > 18 ? 18 : terminal_rows() - 1);
     }
 }
 

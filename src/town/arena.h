@@ -6,3 +6,7 @@ void arena_action(int code);
 
 // A fighter enters the arena without the effects he brought along.
 void clear_timed_states_for_arena();
+
+// The race the player fights at this arena progress: 0 when the progress is
+// past the line of opponents (or before it) or the race file lacks the race.
+int arena_opponent_race(int progress);

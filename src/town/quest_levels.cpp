@@ -4,7 +4,9 @@
 #include "data/maxima.h"
 #include "data/quests.h"
 #include "foundation/message.h"
+#include "foundation/random.h"
 #include "foundation/sound_requests.h"
+#include "monsters/race_flags.h"
 #include "player/player_record.h"
 
 int level_quest_index(int level) {
@@ -40,15 +42,29 @@ void close_finished_random_quests() {
     if (!quest_list) return;
     for (int i = first_random_quest; i <= last_random_quest && i < quest_count; ++i) {
         quest_record& q = quest_list[i];
-        if (q.type == quest_type_random && q.status == quest_status_completed) q.status = quest_status_finished;
+        if (q.status != quest_status_failed) continue;
+        // The guardian of a given-up level is an ordinary unique again.
+        if (race_info_array && q.race > 0 && q.race < race_info_count)
+            set_race_flag(race_info_array[q.race], race_questor, false);
+        q.status = quest_status_failed_reported;
     }
 }
 
 void announce_level_quest(int q) {
     if (q <= 0 || !quest_list || q >= quest_count) return;
+    static constexpr const char* lead_ins[] = {
+        "床にメッセージが刻まれている:", "壁にメッセージが刻まれている:", "メッセージを見つけた:",
+        "何かが階段の上に書いてある:", "巻物を見つけた。メッセージが書いてある:",
+    };
     const quest_record& quest = quest_list[q];
-    if (quest.race > 0 && quest.race < race_info_count && race_info_array)
-        show_message_fmt("この階には%sが待ち受けている。", info_string(race_info_names, race_info_array[quest.race].name));
+    show_message(lead_ins[random_below(5)]);
+    show_message(nullptr);
+    const char* name =
+        race_info_array && quest.race > 0 && quest.race < race_info_count
+            ? info_string(race_info_names, race_info_array[quest.race].name)
+            : "";
+    if (quest.wanted_count == 1) show_message_fmt("注意せよ！この階は%sによって守られている！", name);
+    else show_message_fmt("注意しろ！この階は%d体の%sによって守られている！", static_cast<int>(quest.wanted_count), name);
 }
 
 void complete_quest(quest_record& quest) {

@@ -17,10 +17,11 @@ int level_random_quest_index(int level);
 // destruction, earthquakes, obliteration and level changes respect it.
 bool on_fixed_quest_level();
 
-// On entering a level: random quests whose target was killed are closed, so
-// that none of them is found for a level again.
+// On entering a level: random quests failed by leaving their level are
+// closed, their guardian no longer a quest monster.
 void close_finished_random_quests();
-// Tells the player that the level holds the random quest q (0: nothing).
+// Tells the player that the level is guarded by the target of quest q (0:
+// nothing).
 void announce_level_quest(int q);
 
 struct quest_record;

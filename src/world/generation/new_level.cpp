@@ -104,12 +104,12 @@ void build_arena_level() {
         }
     }
     build_arena_walls();
-    // An arena progress past the list, or a race the race file lacks, brings no one.
+    // An arena progress past the list, or a race the race file lacks, brings no
+    // one; without an opponent the gate opens, or the player could never leave.
     const int progress = player.arena_progress;
-    if (progress < 0 || progress >= arena_opponent_count) return;
-    const int race = arena_opponents[progress];
-    if (race <= 0 || race >= race_info_count) return;
-    put_monster_at(player_row + 5, player_col, race, false, false, false);
+    const int race = progress >= 0 && progress < arena_opponent_count ? arena_opponents[progress] : 0;
+    if (race <= 0 || race >= race_info_count || !put_monster_at(player_row + 5, player_col, race, false, false, false))
+        player.arena_fight_done = 1;
 }
 
 bool build_quest_level() {
