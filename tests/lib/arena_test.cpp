@@ -151,7 +151,7 @@ TEST_F(ShippedArena, ChallengesAndTheCeremonyByProgress) {
     player.in_arena = 0;
     player.gold = 500;
     headless_window* screen = *started_lib::get().screen;
-    auto_more = 0;
+    player.skip_more_prompts = 0; // an ESC above skipped every -続く- since
     screen->screens_at_waits.clear();
     arena_action(10);
     ASSERT_FALSE(screen->screens_at_waits.empty());

@@ -155,7 +155,7 @@ TEST_F(ShippedQuestGiver, TheBanditsAreTakenClearedReportedAndRewarded) {
     // The rebuilt town has the way to the camp; in through it.
     build_town();
     ASSERT_TRUE(stand_on(feature_quest_entrance, bandits));
-    ask("y");
+    ask(" y"); // the message first, then the question
     query_quest_entrance();
     EXPECT_TRUE(shown("ここにはクエストへの入口があります。"));
     EXPECT_EQ(player.current_quest_index, bandits);
@@ -252,7 +252,7 @@ TEST_F(ShippedQuestGiver, TheEntranceIsOnlyWhereTheGridNamesAQuest) {
     // Declining stays.
     grid.cell_special = bandits;
     quest_list[bandits].status = quest_status_taken;
-    ask("n");
+    ask(" n");
     query_quest_entrance();
     EXPECT_EQ(player.leaving, 0);
     EXPECT_EQ(player.current_quest_index, 0);

@@ -50,6 +50,7 @@ struct Gambling : ::testing::Test {
     // One visit: the keys, then ESC for everything else.
     bool visit(int code, int64_t second, const std::string& keys) {
         fixed_second = second;
+        player.skip_more_prompts = 0; // an ESC of an earlier visit would skip every -続く-
         screen->screens_at_waits.clear();
         headless_type(screen, keys);
         return gambling_action(code);
@@ -112,7 +113,6 @@ TEST_F(Gambling, CrapsWinsOnSevenAtOnceAndLosesOnALaterSeven) {
     bool first_win = false, first_loss = false, point_made = false, later_seven = false;
     for (int64_t second = 1; second <= 80; ++second) {
         player.gold = 1000;
-        player.skip_more_prompts = 0;
         ASSERT_TRUE(visit(14, second, "100\r")); // ESC after: past every -続く- and "again?"
         const std::string seen = last_game_screen();
         int a = 0, b = 0, total = 0;
@@ -182,7 +182,8 @@ TEST_F(Gambling, DiceSlotsPayWhatTheReelsShow) {
         EXPECT_EQ(player.gold, odds ? 1000 + 10 * odds : 990) << shown;
         if (odds) {
             int shown_odds = 0;
-            ASSERT_EQ(scan(seen, 17, "                                     倍率: %d", &shown_odds), 1);
+            // Beside the reels' frame.
+            ASSERT_EQ(std::sscanf(headless_text_row(seen, 17).substr(37).c_str(), "倍率: %d", &shown_odds), 1);
             EXPECT_EQ(shown_odds, odds);
         }
         EXPECT_EQ(headless_text_row(seen, 7), "  /--------------------------\\");
@@ -197,8 +198,8 @@ TEST_F(Gambling, ReelsDrawTheirPicturesInTheirColours) {
     draw_slot_reel(21, 5);
     draw_slot_reel(30, 6); // no such symbol
     term_refresh();
-    EXPECT_EQ(headless_row(screen, 8), "      ####.   Λ         ##");
-    EXPECT_EQ(headless_row(screen, 16), "    レモン   剣        チェリー");
+    EXPECT_EQ(headless_row(screen, 8), "      ####.    Λ          ##");
+    EXPECT_EQ(headless_row(screen, 16), "    レモン   剣      チェリー");
     EXPECT_EQ(headless_cell_at(screen, 6, 8).attr, 11);
     EXPECT_EQ(headless_cell_at(screen, 15, 8).attr, 2);
     EXPECT_EQ(headless_cell_at(screen, 14, 14).attr, 7);
@@ -207,15 +208,16 @@ TEST_F(Gambling, ReelsDrawTheirPicturesInTheirColours) {
 }
 
 TEST_F(Gambling, BetsAreCutToTheTableAndPlayersWithoutGoldAreThrownOut) {
-    // Above the limit: the limit is taken; again with the same bet.
+    // Above the limit: the limit is taken (a key for its message); again
+    // with the same bet.
     player.gold = 1000;
-    ASSERT_TRUE(visit(12, 5, "700\ryn"));
+    ASSERT_TRUE(visit(12, 5, "700\r yn"));
     EXPECT_TRUE(logged("500ゴールドだけ受けよう。残りは取っときな。"));
     const int32_t after_two = player.gold;
     EXPECT_TRUE(after_two == 0 || after_two == 2000 || after_two == 4000) << after_two;
     // Nothing typed: one gold.
     player.gold = 1000;
-    ASSERT_TRUE(visit(12, 5, "\rn"));
+    ASSERT_TRUE(visit(12, 5, "\r n"));
     EXPECT_TRUE(logged("ＯＫ、１ゴールドからはじめよう。"));
     EXPECT_TRUE(player.gold == 999 || player.gold == 1003);
     // More than he has, or nothing at all: out, nothing played.
