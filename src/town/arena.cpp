@@ -20,11 +20,6 @@ constexpr int all_beaten = arena_opponent_count - 1;
 constexpr int champion = arena_opponent_count;
 constexpr int32_t champion_prize = 10000;
 
-void show_and_flush(const char* text) {
-    show_message(text);
-    show_message(nullptr);
-}
-
 void challenge() {
     const int progress = player.arena_progress;
     if (progress == all_beaten) {
@@ -46,7 +41,8 @@ void crown_the_champion() {
     draw_line("賞金として $10,000 が与えられます。", 8, 0);
     erase_rows(10, 11);
     player.gold = static_cast<int32_t>(std::min<int64_t>(int64_t{player.gold} + champion_prize, INT32_MAX));
-    show_and_flush("スペースキーで続行");
+    show_message("スペースキーで続行");
+    show_message(nullptr);
     player.arena_progress = champion;
 }
 
@@ -57,13 +53,15 @@ void enter_arena() {
         return;
     }
     if (progress > all_beaten) {
-        show_and_flush("あなたはアリーナに入り、しばらくの間栄光にひたった。");
+        show_message("あなたはアリーナに入り、しばらくの間栄光にひたった。");
+        show_message(nullptr);
         return;
     }
     // A progress or a race the tables do not hold would shut the player in an
     // arena whose gate never opens.
     if (arena_opponent_race(progress) == 0) {
-        show_and_flush("今は闘う相手がいない。");
+        show_message("今は闘う相手がいない。");
+        show_message(nullptr);
         return;
     }
     player.in_arena = 1;
