@@ -67,6 +67,7 @@ void show_and_flush(const char* text) {
     show_message(nullptr);
 }
 
+// format takes one long.
 void draw_line_fmt(int row, int column, const char* format, long value) {
     char line[80];
     format_into(line, sizeof line, format, value);
@@ -80,7 +81,7 @@ bool settle_and_ask(bool win, int odds, int32_t bet) {
     if (win) {
         draw_line("あなたの勝ち", 16, 37);
         player.gold = static_cast<int32_t>(std::min<int64_t>(int64_t{player.gold} + int64_t{bet} * odds, INT32_MAX));
-        draw_line_fmt(17, 37, "倍率: %d", odds);
+        draw_line_fmt(17, 37, "倍率: %ld", odds);
     } else {
         draw_line("あなたの負け", 16, 37);
         player.gold -= bet;
@@ -140,7 +141,7 @@ bool play_roulette() {
     }
     show_message(nullptr);
     const int winner = static_cast<int>(random_below(10));
-    draw_line_fmt(13, 3, "ルーレットは回り、止まった。勝者は %d番だ。", winner);
+    draw_line_fmt(13, 3, "ルーレットは回り、止まった。勝者は %ld番だ。", winner);
     draw_line("", 9, 0);
     draw_text("*", 9, 3 * winner + 5);
     return choice == winner;
