@@ -15,6 +15,7 @@
 #include "data/quests.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
+#include "game/command_dispatch.h"
 #include "game/game_state.h"
 #include "game/walking.h"
 #include "lib/new_character_world.h"
@@ -49,7 +50,7 @@ struct ShippedQuestGiver : ::testing::Test {
     saved_globals level{player, level_height, level_width, player_row, player_col, current_depth, generation_depth,
                         monster_making_level, object_making_level, level_ready, game_turn, dead_flag,
                         panel_top_row, panel_left_column, map_file_mode, building_leave, building_quest_accepted,
-                        leaving_quest_number};
+                        leaving_quest_number, command_code};
     saved_globals options{auto_scum, ironman_autoscum, auto_more, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state, race_filter_hook, race_filter_hook2};
     std::vector<race_info> races_kept;
@@ -242,7 +243,9 @@ TEST_F(ShippedQuestGiver, TheEntranceIsOnlyWhereTheGridNamesAQuest) {
     build_town();
     const int16_t depth = current_depth;
     ASSERT_TRUE(stand_on(feature_floor, -1));
-    query_quest_entrance();
+    // The command the walk queues on stepping onto an entrance.
+    command_code = command_enter_quest;
+    dispatch_command();
     EXPECT_TRUE(shown("ここにはクエストの入口はない。"));
     grid_cell& grid = cave_rows[player_row][player_col];
     grid.cell_feature = feature_quest_entrance;
