@@ -41,7 +41,6 @@ namespace {
 
 constexpr const char* rule_line = "----------------------------------------------";
 constexpr int race_sort_by_level = 2; // level, then experience, then index
-constexpr int16_t quest_status_failed_on_leaving = 6;
 
 const char* race_name(int race) {
     return race >= 0 && race < race_info_count ? info_string(race_info_names, race_info_array[race].name) : "";
@@ -413,7 +412,7 @@ void write_finished_quests(FILE* stream) {
     const section sections[] = {
         {"\n《達成したクエスト》\n", [](int16_t s) { return s == quest_status_finished; }},
         {"\n《失敗したクエスト》\n",
-         [](int16_t s) { return s == quest_status_failed || s == quest_status_failed_on_leaving; }},
+         [](int16_t s) { return s == quest_status_failed || s == quest_status_failed_reported; }},
     };
     for (const section& s : sections) {
         std::fputs(s.heading, stream);
