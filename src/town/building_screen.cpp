@@ -210,9 +210,7 @@ int building_action_price(const building_record& building, int slot) {
     return std::max(0, price);
 }
 
-void clear_screen_rows(int first, int last) {
-    for (int row = first; row <= last; ++row) erase_row(row);
-}
+void clear_screen_rows(int first, int last) { erase_rows(first, last); }
 
 void show_building_gold() {
     draw_text_attr(colour_white, "手持ちのお金: ", 23, 53);
