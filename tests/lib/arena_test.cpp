@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/buildings.h"
 #include "data/info_records.h"
+#include "data/map_file.h"
 #include "data/maxima.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
@@ -84,6 +86,40 @@ struct ShippedArena : ::testing::Test {
         return cave_rows[player_row + 5][player_col].cell_monster;
     }
 };
+
+// Through the first town's arena: its building read as the town reads it,
+// the fight chosen by its letter, the gate shut until the opponent is dead.
+TEST_F(ShippedArena, ThroughTheBuildingTheGateOpensOnlyAfterTheWin) {
+    saved_globals kept{building_list, screen_borrowed, queued_command, map_file_mode};
+    player.current_town_index = 1;
+    reset_buildings();
+    map_file_mode = map_mode_no_map;
+    ASSERT_EQ(process_map_file("t_info.txt", 0, 0, cave_row_count, cave_column_count), 0);
+    player_row = 30;
+    player_col = 30;
+    cave_rows[player_row][player_col].cell_feature = feature_building_first + 2;
+    headless_window* screen = *started_lib::get().screen;
+    headless_type(screen, "a");
+    enter_building();
+    EXPECT_EQ(player.in_arena, 1);
+    EXPECT_EQ(player.leaving, 1);
+
+    const int m = enter_the_arena_level();
+    ASSERT_NE(m, 0);
+    player_row = 28; // on the gate
+    enter_building();
+    term_refresh();
+    EXPECT_EQ(headless_row(screen, 0), "ゲートは閉まっている。モンスターがあなたを待っている！");
+    EXPECT_EQ(player.leaving, 0);
+    EXPECT_EQ(player.in_arena, 1);
+    bool fear = false;
+    ASSERT_TRUE(damage_monster(m, 30000, &fear, nullptr));
+    headless_type(screen, "\x1b");
+    enter_building();
+    EXPECT_EQ(player.leaving, 1);
+    EXPECT_EQ(player.in_arena, 0);
+    EXPECT_EQ(player.arena_progress, 1);
+}
 
 TEST_F(ShippedArena, AFightIsWonByTheOpponentsDeathAndLostByThePlayers) {
     player.timed_fast = 20;

@@ -50,7 +50,8 @@ struct ShippedQuestGiver : ::testing::Test {
     saved_globals level{player, level_height, level_width, player_row, player_col, current_depth, generation_depth,
                         monster_making_level, object_making_level, level_ready, game_turn, dead_flag,
                         panel_top_row, panel_left_column, map_file_mode, building_leave, building_quest_accepted,
-                        leaving_quest_number, command_code};
+                        leaving_quest_number, command_code, screen_borrowed,
+                        queued_command};
     saved_globals options{auto_scum, ironman_autoscum, auto_more, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state, race_filter_hook, race_filter_hook2};
     std::vector<race_info> races_kept;
@@ -142,10 +143,14 @@ TEST_F(ShippedQuestGiver, TheBanditsAreTakenClearedReportedAndRewarded) {
     ASSERT_FALSE(stand_on(feature_quest_entrance, bandits)); // not before the quest is taken
     ASSERT_TRUE(stand_on(feature_building_first + lords_house, bandits));
 
-    // Taken at the lord's house, after reading it.
-    ask("y");
-    castle_quest_action();
-    const std::string offer = screen_at_last_wait();
+    // Taken at the lord's house through its screen, after reading it; the
+    // town is rebuilt when the screen closes.
+    ask("qy");
+    enter_building();
+    EXPECT_EQ(player.leaving, 1);
+    std::string offer;
+    for (const std::string& seen : screen->screens_at_waits)
+        if (seen.find("このクエストの依頼を受けますか？") != std::string::npos) offer = seen;
     EXPECT_EQ(headless_text_row(offer, 5), "クエスト情報 (危険度: 5 階相当)");
     EXPECT_EQ(headless_text_row(offer, 7), "街道の野盗");
     EXPECT_NE(headless_text_row(offer, 8).find("ロウェンとネシア"), std::string::npos);
