@@ -34,6 +34,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
+#include "screens/debug_commands.h"
 #include "screens/knowledge_menu.h"
 #include "screens/macro_menu.h"
 #include "screens/message_history.h"
@@ -61,7 +62,6 @@ struct unbuilt_command {
 };
 
 constexpr unbuilt_command unbuilt_commands[] = {
-    {ctrl('A'), "デバッグコマンド"},
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
 
@@ -178,6 +178,9 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case 23: // ^W
         toggle_wizard_mode();
+        return true;
+    case 1: // ^A
+        if (confirm_debug_commands()) debug_command_dispatch();
         return true;
     case 19: // ^S
         save_game_command(false);

@@ -32,7 +32,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/timed_states.h"
-#include "screens/debug_commands.h"
+#include "screens/debug_wish.h"
 #include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

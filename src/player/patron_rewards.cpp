@@ -17,7 +17,7 @@
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/timed_states.h"
-#include "screens/debug_commands.h"
+#include "screens/debug_wish.h"
 #include "screens/options.h"
 #include "world/level_state.h"
 #include "world/map_reveal.h"
