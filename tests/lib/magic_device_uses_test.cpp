@@ -111,7 +111,9 @@ TEST_F(ShippedDevices, EachDeviceAtTheSkillTestsEdges) {
                     player.skill_device = static_cast<int16_t>(skill);
                     command_direction = 6;
                     clear_message_log();
-                    headless_type(main_window, std::string(40, '\x1b'));
+                    // The staff of wishing asks for a wish: none, and yes, none.
+                    const bool wishing = c.tval == tval_staff && kind_info_array[k].sval == 30;
+                    headless_type(main_window, std::string(wishing ? "\x1by" : "") + std::string(40, '\x1b'));
                     energy_used = 0;
                     seed_random(static_cast<uint32_t>(seed));
                     c.use(0);
