@@ -168,18 +168,7 @@ void cheat_death() {
     show_message("ウィザードモードを発動し、死をごまかした。");
     show_message(nullptr);
 
-    player.hp = player.max_hp;
-    player.hp_frac = 0;
-    player.mana = player.max_mana;
-    player.mana_frac = 0;
-    change_blind_timer(0);
-    change_confused_timer(0);
-    change_poison_timer(0);
-    change_fear_timer(0);
-    change_paralysis_timer(0);
-    change_hallucination_timer(0);
-    change_stun_amount(0);
-    change_cut_amount(0);
+    restore_vitals_and_end_ailments();
     change_food_amount(cheated_food);
     if (player.word_recall) {
         show_message("張りつめた大気が流れ去った...");

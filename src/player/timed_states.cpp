@@ -290,3 +290,18 @@ bool change_food_amount(int32_t value) {
         tell_grade_change(food_grade(player.food), food_grade(v), worse, sound_eat, better, better_sounds);
     return finish_graded_change(player.food, v, changed, redraw_hunger);
 }
+
+void restore_vitals_and_end_ailments() {
+    player.hp = player.max_hp;
+    player.hp_frac = 0;
+    player.mana = player.max_mana;
+    player.mana_frac = 0;
+    change_blind_timer(0);
+    change_confused_timer(0);
+    change_poison_timer(0);
+    change_fear_timer(0);
+    change_paralysis_timer(0);
+    change_hallucination_timer(0);
+    change_stun_amount(0);
+    change_cut_amount(0);
+}

@@ -106,6 +106,9 @@ bool change_poison_resist_timer(int32_t value);
 bool change_stun_amount(int32_t value);
 bool change_cut_amount(int32_t value);
 bool change_food_amount(int32_t value); // 0..20000
+// Hit points and mana at their maxima, and blindness, confusion, poison,
+// fear, paralysis, hallucination, stun and cuts ended.
+void restore_vitals_and_end_ailments();
 
 // The grades: stun 0..3 (3 knocked out), cut 0..7 (7 mortal wound), food
 // 0..5 (fainting, weak, hungry, normal, full, gorged).

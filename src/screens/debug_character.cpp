@@ -60,18 +60,7 @@ void cure_everything() {
         player.exp = player.max_exp;
         check_player_level();
     }
-    player.hp = player.max_hp;
-    player.hp_frac = 0;
-    player.mana = player.max_mana;
-    player.mana_frac = 0;
-    change_blind_timer(0);
-    change_confused_timer(0);
-    change_poison_timer(0);
-    change_fear_timer(0);
-    change_paralysis_timer(0);
-    change_hallucination_timer(0);
-    change_stun_amount(0);
-    change_cut_amount(0);
+    restore_vitals_and_end_ailments();
     change_slow_timer(0);
     change_food_amount(14999);
     redraw_all_terms();

@@ -26,6 +26,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/debug_commands.h"
+#include "screens/debug_wish.h"
 #include "screens/options.h"
 #include "world/level_state.h"
 
@@ -64,16 +65,6 @@ void draw_menu_entry(int index, const char* text) {
     char line[96];
     format_into(line, sizeof line, "[%c] %s", debug_choice_letters[index], text);
     draw_text(line, 2 + index % menu_rows_per_column, menu_column_width * (index / menu_rows_per_column));
-}
-
-// The fixed artifact an INSTA_ART kind is made as: the first of its tval and
-// sval; 0 when none.
-int first_artifact_of_kind(const kind_info& kind) {
-    for (int a = 1; a < artifact_info_count && a < 256; ++a) {
-        const artifact_info& artifact = artifact_info_array[a];
-        if (artifact.name != 0 && artifact.tval == kind.tval && artifact.sval == kind.sval) return a;
-    }
-    return 0;
 }
 
 int16_t clamp_to_int16(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
@@ -325,7 +316,7 @@ void create_object_by_choice() {
     object_record object;
     init_object_from_kind(&object, kind);
     if (kind_has_flag(kind_info_array[kind], object_flag_named("INSTA_ART"))) {
-        object.name1 = static_cast<uint8_t>(first_artifact_of_kind(kind_info_array[kind]));
+        object.name1 = static_cast<uint8_t>(first_artifact_of(kind_info_array[kind].tval, kind_info_array[kind].sval));
         add_magic_to_object(&object, -1, true, true, true, false);
     } else {
         add_magic_to_object(&object, current_depth, false, false, false, false);

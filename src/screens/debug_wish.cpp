@@ -84,15 +84,6 @@ void artifact_wish_name(const char* name, char* out, int size) {
     if (n >= no && text_ends_with(out, "の")) out[n - no] = '\0';
 }
 
-// The first fixed artifact of the tval and sval, 0 when none.
-int first_artifact_of(int tval, int sval) {
-    for (int a = 1; a < artifact_info_count; ++a) {
-        const artifact_info& artifact = artifact_info_array[a];
-        if (artifact.name != 0 && artifact.tval == tval && artifact.sval == sval) return a;
-    }
-    return 0;
-}
-
 void say_it_vanished() { show_message("何かが足下に転がってきたが、煙のように消えてしまった。"); }
 
 // What the wish text asks for, once parsed.
@@ -243,6 +234,15 @@ bool make_wished_object(const wish_request& wish, int chance, bool artifact_draw
 }
 
 } // namespace
+
+int first_artifact_of(int tval, int sval) {
+    const int artifacts = artifact_info_count < 256 ? artifact_info_count : 256;
+    for (int a = 1; artifact_info_array && a < artifacts; ++a) {
+        const artifact_info& artifact = artifact_info_array[a];
+        if (artifact.name != 0 && artifact.tval == tval && artifact.sval == sval) return a;
+    }
+    return 0;
+}
 
 bool text_ends_with(const char* text, const char* suffix) {
     const size_t n = std::strlen(text), m = std::strlen(suffix);

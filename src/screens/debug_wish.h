@@ -14,3 +14,7 @@ int wish_for_object(int chance, bool confirm);
 // Whether text ends with suffix, the suffix starting on a character of the
 // text (never on the second byte of a pair). An empty suffix never matches.
 bool text_ends_with(const char* text, const char* suffix);
+
+// The first fixed artifact of the tval and sval, which an INSTA_ART kind is
+// made as; 0 when none.
+int first_artifact_of(int tval, int sval);
