@@ -115,7 +115,9 @@ TEST_F(PatronRewards, EachCodeSpeaksAndActs) {
         // The wish is asked for: the player cancels it and says yes, no wish.
         if (c.code == 16) headless_type(main_window, "\x1by");
         patron_reward();
-        if (c.code == 16) EXPECT_EQ(headless_script_left(main_window), 0u);
+        if (c.code == 16) {
+            EXPECT_EQ(headless_script_left(main_window), 0u);
+        }
         EXPECT_EQ(patron_reward_guard, 1);
         const auto all = logged();
         ASSERT_FALSE(all.empty());
