@@ -18,11 +18,6 @@ constexpr int first_ordinary_artifact = 16;
 constexpr object_flag insta_art = object_flag_named("INSTA_ART");
 constexpr object_flag quest_item = object_flag_named("QUESTITEM");
 
-// One past the last record an object's byte can name.
-int artifact_limit() {
-    if (!artifact_info_array) return 0;
-    return artifact_info_count < 256 ? artifact_info_count : 256;
-}
 
 bool word4_has(const artifact_info& artifact, object_flag flag) { return (artifact.flags4 & flag.mask) != 0; }
 
@@ -34,6 +29,11 @@ bool passes_depth_and_rarity(const artifact_info& artifact) {
 }
 
 }  // namespace
+
+int artifact_limit() {
+    if (!artifact_info_array) return 0;
+    return artifact_info_count < 256 ? artifact_info_count : 256;
+}
 
 bool try_special_artifact(object_record* object) {
     if (current_depth == 0) return false;

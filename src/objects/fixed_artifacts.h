@@ -5,6 +5,10 @@
 #include "data/info_records.h"
 #include "objects/object_record.h"
 
+// One past the last artifact record an object's byte can name; 0 before
+// the table is read.
+int artifact_limit();
+
 // Remakes the object as an INSTA_ART artifact that passes the depth, rarity
 // and kind-level tests (never in the town); true when one was made. The
 // caller's apply-magic step then gives it the artifact's values.

@@ -45,7 +45,7 @@ int count_at_least_one() {
 
 void place_counted_artifact() {
     const int a = command_count_typed;
-    if (a <= 0 || a >= artifact_info_count || a >= 256 || artifact_info_array[a].name == 0) {
+    if (a <= 0 || a >= artifact_limit() || artifact_info_array[a].name == 0) {
         show_message_fmt("There is no artifact %d.", a);
         return;
     }

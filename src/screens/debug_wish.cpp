@@ -134,9 +134,8 @@ void match_kind_and_egos(const char* rest, wish_request* wish) {
 // number of name matches into *matches.
 void match_artifact(const char* rest, wish_request* wish, int* matches) {
     *matches = 0;
-    const int artifacts = artifact_info_count < 256 ? artifact_info_count : 256;
     char name[object_name_size], short_name[object_name_size];
-    for (int a = 1; a < artifacts; ++a) {
+    for (int a = 1; a < artifact_limit(); ++a) {
         const artifact_info& artifact = artifact_info_array[a];
         if (artifact.name == 0) continue;
         const int kind = kind_index_for_tval_sval(artifact.tval, artifact.sval);
@@ -236,8 +235,7 @@ bool make_wished_object(const wish_request& wish, int chance, bool artifact_draw
 } // namespace
 
 int first_artifact_of(int tval, int sval) {
-    const int artifacts = artifact_info_count < 256 ? artifact_info_count : 256;
-    for (int a = 1; artifact_info_array && a < artifacts; ++a) {
+    for (int a = 1; a < artifact_limit(); ++a) {
         const artifact_info& artifact = artifact_info_array[a];
         if (artifact.name != 0 && artifact.tval == tval && artifact.sval == sval) return a;
     }
