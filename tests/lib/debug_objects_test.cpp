@@ -80,6 +80,11 @@ TEST_F(DebugObjects, TheRarityGraphOfADeepKind) {
     draw_rarity_graph(common.tval, common.sval);
     term_refresh();
     EXPECT_EQ(headless_row(main_window, 1).substr(0, 12), "+--common--+");
+    // The band of the kind's own level stands out in red, the others in the
+    // label's colour.
+    const int own_band = common.level / 5;
+    EXPECT_EQ(headless_cell_at(main_window, 1, 2 + own_band).attr, 4);
+    EXPECT_EQ(headless_cell_at(main_window, 1, 2 + (own_band + 1) % 22).attr, 1);
     EXPECT_EQ(headless_row(main_window, 2).substr(0, 1), "0");
     EXPECT_EQ(headless_row(main_window, 5).substr(0, 1), "1");
 }

@@ -193,6 +193,17 @@ TEST_F(ShippedWish, TextsThatNameNothing) {
     }
 }
 
+// With the cheat on, the wish says what it is matching.
+TEST_F(ShippedWish, TheCheatShowsTheCandidates) {
+    cheat_xtra = 1;
+    const int slot = wish("祝福された" + wish_name_of(knight_sword) + "\r");
+    ASSERT_NE(in_pack(slot), nullptr);
+    EXPECT_TRUE(said("Wishing 祝福された" + wish_name_of(knight_sword) + "...."));
+    EXPECT_TRUE(said("Matching object No.122 " + wish_name_of(knight_sword)));
+    EXPECT_TRUE(said("Mathcing ego No.54 勇猛の..."));
+    EXPECT_TRUE(said_part("Matching artifact No.1 "));
+}
+
 // A blessed potion gets no BLESSED flag: it is worn nowhere.
 TEST_F(ShippedWish, ABlessedPotionStaysUnblessed) {
     int potion = 0;
