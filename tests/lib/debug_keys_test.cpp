@@ -105,9 +105,8 @@ TEST_F(DebugKeys, EveryKeyChangesWhatItShould) {
     const fixture_position start = fixture_grid('@');
     const std::string knight_name = wish_name_of(knight_sword);
     const key_row rows[] = {
-        {"spoilers", 0, "\"", nullptr, [](DebugKeys& t) {
-             EXPECT_FALSE(t.said("That is not a valid debug command."));
-         }},
+        {"spoilers", 0, "\"\x1b", nullptr,
+         [](DebugKeys& t) { EXPECT_TRUE(t.shown_at_a_wait("作りたいスポイラファイルを選んで下さい。")); }},
         {"help", 0, "?", nullptr, [](DebugKeys& t) { EXPECT_TRUE(t.shown_at_a_wait("デバッグ・コマンド")); }},
         {"alignment", 0, "A", [](DebugKeys&) { player.alignment = 7; },
          [](DebugKeys& t) { EXPECT_TRUE(t.said("Your alignment is 7.")); }},
