@@ -33,3 +33,5 @@ void install_relay_term_hooks();
 extern uint8_t movie_playing;
 void run_watch_loop();
 void run_movie_playback_loop();
+// movie_files.cpp: the ']' command, which starts or stops recording a movie.
+void toggle_movie_recording();

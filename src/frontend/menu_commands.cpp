@@ -10,6 +10,7 @@
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
+#include "frontend/movie_files.h"
 #include "frontend/program_start.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"
@@ -107,7 +108,6 @@ constexpr menu_item_spec main_menu_items[] = {
 // Commands whose parts of the game are not built yet: greyed whatever their
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
-    menu_movie,      // movie playback
     menu_save_html,  // screen dumps
     menu_help_general, // the help viewer inside the game
 };
@@ -139,7 +139,6 @@ void not_built_yet(const char* what) {
 
 const char* what_is_unbuilt(int id) {
     switch (id) {
-    case menu_movie: return "ムービーの再生";
     case menu_save_html: return "画面のHTML保存";
     default: return "ヘルプ";
     }
@@ -176,6 +175,15 @@ void open_save_file() {
     std::snprintf(savefile_path, savefile_path_size, "%s", path);
     game_started = 1;
     term_flush_keys();
+    run_game_session(0);
+    if (quit_hook) quit_hook(nullptr);
+}
+
+void play_movie_file() {
+    if (!may_start_session(refuse_at_play_movie)) return;
+    file_dialog_spec spec{nullptr, "Dravund Movie Files (*.dvm)", "*.dvm", user_dir, nullptr};
+    if (!file_dialog_open(main_platform_window(), spec, savefile_path, savefile_path_size)) return;
+    if (!open_movie_for_playback(savefile_path)) return;
     run_game_session(0);
     if (quit_hook) quit_hook(nullptr);
 }
@@ -359,8 +367,7 @@ void handle_menu_command(int id) {
         not_built_yet(what_is_unbuilt(id));
         return;
     case menu_movie:
-        if (!may_start_session(refuse_at_play_movie)) return;
-        not_built_yet(what_is_unbuilt(id));
+        play_movie_file();
         return;
     case menu_exit:
         handle_close_request();

@@ -20,6 +20,8 @@
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
+#include "frontend/movie_files.h"
+#include "frontend/relay.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
@@ -189,6 +191,38 @@ void handle_close_request() {
     quit_with_message(nullptr);
 }
 
+namespace {
+
+// A watch or a broadcast that cannot connect says so before the program
+// ends: the reason is on standard output, and a box tells the player.
+constexpr const char* connect_failed = "connect fail";
+
+void watch_broadcast(const char* settings) {
+    relay_watching = 1;
+    if (open_relay_connection(settings) < 0) {
+        relay_watching = 0;
+        log_message(connect_failed);
+    } else {
+        run_game_session(0);
+    }
+    quit_with_message(nullptr);
+}
+
+void broadcast_this_game(const char* settings) {
+    relay_broadcasting = 1;
+    if (open_relay_connection(settings) < 0) {
+        relay_broadcasting = 0;
+        log_message(connect_failed);
+        std::exit(0);
+    }
+    if (!current_term) return;
+    term_erase_cells(0, 0, 255);
+    term_put_string_at(0, 0, -1, colour_white, "connect");
+    term_refresh();
+}
+
+} // namespace
+
 void interpret_command_line(const char* command_line) {
     if (!command_line || !command_line[0]) return;
     const char* c = command_line;
@@ -198,18 +232,16 @@ void interpret_command_line(const char* command_line) {
         switch (letter) {
         // Arguments come from the desktop in its own encoding, as paths do.
         case 'c':
-            log_formatted("放送を観る機能(-c%s)は、まだ作られていません。",
-                          path_for_display(argument).text);
+            watch_broadcast(argument);
             return;
         case 'p':
-            log_formatted("プレイを放送する機能(-p%s)は、まだ作られていません。",
-                          path_for_display(argument).text);
+            broadcast_this_game(argument);
             return;
         default: {
             char path[1024];
             join_path(path, sizeof path, user_dir, argument);
-            log_formatted("ムービーの再生([%s])は、まだ作られていません。", path_for_display(path).text);
-            return;
+            if (open_movie_for_playback(path)) run_game_session(0);
+            quit_with_message(nullptr);
         }
         }
     }

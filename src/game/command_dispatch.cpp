@@ -7,6 +7,7 @@
 #include "foundation/prompts.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
+#include "frontend/front_end_services.h"
 #include "autopick/pickup_rule_editor.h"
 #include "autopick/pickup_rules.h"
 #include "effects/pet_upkeep.h"
@@ -65,7 +66,6 @@ constexpr unbuilt_command unbuilt_commands[] = {
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
 
-    {']', "ムービーの記録"},
 };
 
 // In the arena: magic (A) and missiles (B) are refused.
@@ -175,6 +175,9 @@ bool run_handler(int code, uint16_t remembered_messages) {
     case '|':
     case '~':
         show_knowledge_menu();
+        return true;
+    case ']':
+        toggle_movie_recording();
         return true;
     case 23: // ^W
         toggle_wizard_mode();

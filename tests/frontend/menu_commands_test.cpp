@@ -84,7 +84,7 @@ struct state_case {
 // At the idle prompt, Term-2 shown: what the player can choose. Commands of
 // parts not built yet are greyed.
 constexpr state_case idle_states[] = {
-    {100, true}, {101, true}, {110, false}, {120, true}, {121, false}, {130, true},
+    {100, true}, {101, true}, {110, false}, {120, true}, {121, true}, {130, true},
     {200, true}, {201, true}, {202, true},
     {210, true}, {211, false}, {212, true},
     {221, false}, {222, true},
@@ -285,7 +285,6 @@ TEST_F(MenuCommands, ScoresListTheTableAndGiveTheScreenBack) {
 
 TEST_F(MenuCommands, GreyedCommandsCannotBeChosen) {
     make();
-    EXPECT_FALSE(headless_menu_choose(main.window, 121));
     EXPECT_FALSE(headless_menu_choose(main.window, 430));
     EXPECT_TRUE(logged.empty());
 }

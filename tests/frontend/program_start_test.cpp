@@ -29,6 +29,8 @@ namespace {
 
 std::vector<std::string> logged;
 void capture_log(const char* text) { logged.push_back(text ? text : ""); }
+// In a child that ends the program, what it would have shown.
+void log_to_stderr(const char* text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
 constexpr const char* lib_folders[] = {"apex", "bone", "data", "edit", "file", "help",
                                        "info", "pref", "save", "user", "xtra", "script"};
@@ -184,16 +186,15 @@ TEST_F(LibTree, CommandLine) {
     interpret_command_line("");
     EXPECT_TRUE(logged.empty());
 
-    // A switch letter in either case, its argument right after it, blanks included.
-    interpret_command_line("-X movie");
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_NE(logged[0].find("[" + dir("user") + "/ movie]"), std::string::npos) << logged[0];
-    interpret_command_line("-xrun.dvm");
-    EXPECT_NE(logged.back().find("[" + dir("user") + "/run.dvm]"), std::string::npos);
-    interpret_command_line("-clocalhost");
-    EXPECT_NE(logged.back().find("-clocalhost"), std::string::npos);
-    interpret_command_line("-Pserver");
-    EXPECT_NE(logged.back().find("-pserver"), std::string::npos);
+    // A switch letter in either case, its argument right after it, blanks
+    // included. A movie that is not there is named, a watch or a broadcast
+    // without its settings file cannot connect; each then ends the program.
+    log_hook = log_to_stderr;
+    EXPECT_EXIT(interpret_command_line("-X movie"), ::testing::ExitedWithCode(0), "/user/ movie\\]");
+    EXPECT_EXIT(interpret_command_line("-xrun.dvm"), ::testing::ExitedWithCode(0), "/user/run.dvm\\]");
+    EXPECT_EXIT(interpret_command_line("-clocalhost"), ::testing::ExitedWithCode(0), "connect fail");
+    EXPECT_EXIT(interpret_command_line("-Pserver"), ::testing::ExitedWithCode(0), "connect fail");
+    log_hook = capture_log;
 
     // An existing save file starts the session that loads it; here it ends
     // the program at once, since there is no main window to play in.
