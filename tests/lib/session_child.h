@@ -50,6 +50,8 @@ inline session_key_source source = nullptr;
 inline term_general_hook_fn window_hook = nullptr;
 inline int (*counters)[8] = nullptr;
 inline headless_window* screen = nullptr;
+// Called at the end of every frame the child's main screen draws, when set.
+inline void (*frame_watcher)(headless_window*) = nullptr;
 inline std::string last_screen;
 
 [[noreturn]] inline void send_report(int ended, const char* text) {
@@ -72,6 +74,7 @@ inline std::string last_screen;
 inline void quit_with_report(const char* text) { send_report(1, text); }
 
 inline int feed_key(int code, int value) {
+    if (code == hook_frame_done && frame_watcher) frame_watcher(screen);
     if (code == hook_event && value) {
         last_screen = headless_screen(screen);
         const int key = source(keys_used);
