@@ -38,6 +38,12 @@
 //       menu, each picture saved with "tiles-" and the set's name, and the
 //       program must say nothing of trouble (run it with SDL_AUDIODRIVER=dummy
 //       where there is no sound device).
+//   qv_play_smoke movie PROGRAM LIB WORK SHOT
+//       the birth run with a recording on the first level: ']' offers the
+//       movie file (saved as "movie-name"), two steps are recorded and ']'
+//       stops ("movie-recorded"); after the quit a second start plays the
+//       movie through File -> ムービー ("movie-dialog", "movie-playing"), and
+//       the program ends with status 0 when the movie is over.
 //   qv_play_smoke nolib PROGRAM WORK SHOT
 //       starts a copy with no lib folder beside it, waits for the error box,
 //       saves it as SHOT, closes it and checks the exit status and the message.
@@ -626,8 +632,42 @@ void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path&
         fail("the program did not end with status 0 after the second quit: " + read_file(work / "stderr.txt"));
 }
 
+// On the first level: ']' offers the movie file, a step is recorded, a few
+// seconds pass and another step, then ']' stops the recording.
+void record_movie(Window main, const main_window_look& look, const fs::path& shot, const fs::path& work) {
+    press_keys("]");
+    wait_for_text(main, look, {"movie-name", 0, 0, 1, "ムービー記録ファイル:"}, shot, work);
+    press_keys("\r4");
+    pause_ms(3000);
+    press_keys("6]");
+    wait_for_text(main, look, {"movie-recorded", 0, 0, 1, "録画を終了しました。"}, shot, work);
+}
+
+// A start that plays the movie back through File -> ムービー: the dialog
+// starts in lib/user, the replay shows the level as it was recorded, and the
+// program ends with status 0 when the movie is over.
+void play_recorded_movie(const fs::path& copy, const fs::path& work, const fs::path& shot,
+                         const main_window_look& look) {
+    if (!fs::exists(work / "lib" / "user" / "smoke.dvm")) fail("the recording left no movie lib/user/smoke.dvm");
+    Window main = start_to_idle_prompt(copy, work, shot, look, "idle-movie");
+    choose_from_file_menu(main, XK_m);
+    Window dialog = wait_for_dialog(30);
+    pause_ms(1000);
+    save_png(capture(dialog), picture_name(shot, "movie-dialog"));
+    focus(dialog);
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys("smoke.dvm\r");
+    wait_for_text(main, look, {"movie-playing", 70, 23, 2, "地下 1 階"}, shot, work);
+    const int status = wait_for_end(60);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 after the movie: " + read_file(work / "stderr.txt"));
+}
+
 void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
-               bool tiles_and_sound) {
+               bool tiles_and_sound, bool movie = false) {
     fs::path copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
@@ -666,6 +706,7 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         if (std::strcmp(step.shown.screen, "dungeon") == 0) {
             left_in_dungeon = capture(main);
             if (tiles_and_sound) switch_tile_sets(main, shot, work);
+            if (movie) record_movie(main, look, shot, work);
         }
         press_keys(step.keys);
     }
@@ -673,7 +714,10 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
     int status = wait_for_end(30);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         fail("the program did not end with status 0 after the quit: " + read_file(work / "stderr.txt"));
-    if (tiles_and_sound) {
+    if (movie) {
+        play_recorded_movie(copy, work, shot, look);
+        std::printf("qv_play_smoke: a movie recorded with ']' on the first level played back through File -> ムービー\n");
+    } else if (tiles_and_sound) {
         const std::string err = read_file(work / "stderr.txt");
         if (err.find("quorvelinth:") != std::string::npos) fail("the program reported trouble: " + err);
         std::printf("qv_play_smoke: the tile sets switched through the menu on the first level, with sound on\n");
@@ -697,10 +741,10 @@ const char sound_settings[] = "[Dravund]\nSound=1\n";
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth" || mode == "sound" ||
-            mode == "tiles") &&
+            mode == "tiles" || mode == "movie") &&
            argc == 6) ||
           (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles PROGRAM LIB WORK SHOT | "
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles|movie PROGRAM LIB WORK SHOT | "
                              "nolib PROGRAM WORK SHOT\n");
         return 2;
     }
@@ -713,9 +757,9 @@ int main(int argc, char** argv) {
     if (mode == "start" || mode == "font" || mode == "sound")
         run_start(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
                   mode == "font" ? font_settings : mode == "sound" ? sound_settings : "");
-    else if (mode == "birth" || mode == "tiles")
+    else if (mode == "birth" || mode == "tiles" || mode == "movie")
         run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
-                  mode == "tiles");
+                  mode == "tiles", mode == "movie");
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
