@@ -220,6 +220,17 @@ std::string drain(int fd, size_t size) {
     return got;
 }
 
+// The connection to the receiver on 127.0.0.1, its report kept off the output.
+bool connect_to(const test_receiver& receiver) {
+    temp_tree settings;
+    settings.use_folder(xtra_dir, "xtra");
+    settings.write("xtra/relay.prf", format_shared("server: 127.0.0.1\nport: %d\n", receiver.port));
+    testing::internal::CaptureStdout();
+    const int result = open_relay_connection("relay.prf");
+    testing::internal::GetCapturedStdout();
+    return result == 0;
+}
+
 TEST_F(Broadcast, AGameIsSentToAReceiverOnTheLoopbackInterface) {
     for (const char* host : {"127.0.0.1", "localhost", "::1"}) {
         SCOPED_TRACE(host);
@@ -252,10 +263,7 @@ TEST_F(Broadcast, AGameIsSentToAReceiverOnTheLoopbackInterface) {
 
 TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
     test_receiver receiver;
-    tree.write("xtra/relay.prf", format_shared("server: 127.0.0.1\nport: %d\n", receiver.port));
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(open_relay_connection("relay.prf"), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(connect_to(receiver));
     const int peer = receiver.take();
     broadcast();
     for (int y = 1; y < 24; y++) term_put_string_at(0, y, -1, 1, std::string(80, char('a' + y)).c_str());
@@ -283,10 +291,7 @@ TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
 
 TEST_F(Broadcast, AReceiverThatLeavesEndsTheBroadcast) {
     test_receiver receiver;
-    tree.write("xtra/relay.prf", format_shared("server: 127.0.0.1\nport: %d\n", receiver.port));
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(open_relay_connection("relay.prf"), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(connect_to(receiver));
     close(receiver.take());
     broadcast();
     char key;

@@ -600,6 +600,20 @@ void choose_from_file_menu(Window main, KeySym letter) {
     tap(letter);
 }
 
+// The file dialog that opens, saved under the name, given the file by typing
+// its location.
+void choose_in_dialog(const char* location, const fs::path& shot, const char* name) {
+    Window dialog = wait_for_dialog(30);
+    pause_ms(1000);
+    save_png(capture(dialog), picture_name(shot, name));
+    focus(dialog);
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys(location);
+}
+
 // The second start of the birth run: File -> Open with the save's name typed
 // into the dialog's location, the level checked against the picture taken
 // before the quit, then save and quit again.
@@ -608,15 +622,7 @@ void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path&
     if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
     Window main = start_to_idle_prompt(copy, work, shot, look, "idle-again");
     choose_from_file_menu(main, XK_o);
-    Window dialog = wait_for_dialog(30);
-    pause_ms(1000);
-    save_png(capture(dialog), picture_name(shot, "open-dialog"));
-    focus(dialog);
-    key(XK_Control_L, true);
-    tap(XK_l);
-    key(XK_Control_L, false);
-    pause_ms(300);
-    press_keys("smoke\r");
+    choose_in_dialog("smoke\r", shot, "open-dialog");
     wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
     pause_ms(500);
     const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
@@ -651,15 +657,7 @@ void play_recorded_movie(const fs::path& copy, const fs::path& work, const fs::p
     if (!fs::exists(work / "lib" / "user" / "smoke.dvm")) fail("the recording left no movie lib/user/smoke.dvm");
     Window main = start_to_idle_prompt(copy, work, shot, look, "idle-movie");
     choose_from_file_menu(main, XK_m);
-    Window dialog = wait_for_dialog(30);
-    pause_ms(1000);
-    save_png(capture(dialog), picture_name(shot, "movie-dialog"));
-    focus(dialog);
-    key(XK_Control_L, true);
-    tap(XK_l);
-    key(XK_Control_L, false);
-    pause_ms(300);
-    press_keys("smoke.dvm\r");
+    choose_in_dialog("smoke.dvm\r", shot, "movie-dialog");
     wait_for_text(main, look, {"movie-playing", 70, 23, 2, "地下 1 階"}, shot, work);
     const int status = wait_for_end(60);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
