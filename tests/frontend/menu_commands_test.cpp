@@ -241,6 +241,39 @@ TEST_F(MenuCommands, OpenAsksForAFileAndLoadsIt) {
     EXPECT_EQ(game_started, 0) << "only the session's own process went on";
 }
 
+// The quit after a movie from the menu, in a death test: 42 when the movie
+// was drawn on the main window and no game was started.
+void check_movie_quit(const char* text) {
+    uint8_t a;
+    char c;
+    const bool drawn = term_read_cell(3, 1, &a, &c) == 0 && c == 'M';
+    std::_Exit(!text && drawn && !game_started ? 42 : 44);
+}
+
+TEST_F(MenuCommands, MovieAsksForAFileInTheUserFolderAndPlaysIt) {
+    temp_tree tree;
+    tree.use_folder(user_dir, "user");
+    make();
+    EXPECT_TRUE(headless_menu_choose(main.window, 121));
+    ASSERT_EQ(headless_dialogs.size(), 1u);
+    EXPECT_FALSE(headless_dialogs[0].save);
+    EXPECT_EQ(headless_dialogs[0].filter_name, "Dravund Movie Files (*.dvm)");
+    EXPECT_EQ(headless_dialogs[0].pattern, "*.dvm");
+    EXPECT_EQ(headless_dialogs[0].start_directory, user_dir);
+    EXPECT_TRUE(logged.empty()) << "cancelled: nothing more";
+
+    saved_globals kept{savefile_path};
+    headless_file_dialog_answer = tree.path("user/gone.dvm");
+    handle_menu_command(121);
+    EXPECT_NE(last_log().find("gone.dvm]を開けません。"), std::string::npos) << last_log();
+
+    // One frame with an 'M' at column 3 of row 1; the replay ends the program.
+    headless_file_dialog_answer = tree.write("user/one.dvm", std::string("s\x04\x02\x01M", 6) + "x\x07" + '\0' + "d1" + '\0');
+    quit_hook = check_movie_quit;
+    EXPECT_EXIT(handle_menu_command(121), ::testing::ExitedWithCode(42), "");
+    quit_hook = nullptr;
+}
+
 // The main terminal's row as text.
 std::string main_row(int y) {
     std::string text;
