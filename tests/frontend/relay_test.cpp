@@ -112,6 +112,12 @@ protected:
         relay_broadcasting = 1;
         install_relay_term_hooks();
     }
+    // Queued output as if a receiver had read nothing for a long time: the
+    // ring is all but full, and a few frames more fill it.
+    void fill_ring_nearly() {
+        const std::string run = msg({'n', 1, 1, 100, 1, '#'});
+        while (relay_ring_fill < relay_ring_size - 8192) queue_relay_message(run.c_str());
+    }
 };
 
 TEST_F(Broadcast, TheWrappersQueueWhatTheWindowDrawsAndStillDrawIt) {
@@ -269,6 +275,7 @@ TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
     for (int y = 1; y < 24; y++) term_put_string_at(0, y, -1, 1, std::string(80, char('a' + y)).c_str());
     // The receiver reads nothing and nothing is sent: frame after frame
     // fills the ring.
+    fill_ring_nearly();
     int frames = 0;
     while (relay_broadcasting && frames < 10000) {
         screen->term.total_erase = 1;
@@ -276,7 +283,7 @@ TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
         term_refresh();
     }
     EXPECT_EQ(relay_broadcasting, 0);
-    EXPECT_GT(frames, 100);
+    EXPECT_GT(frames, 1);
     EXPECT_TRUE(hooks_are_the_windows());
     EXPECT_EQ(relay_socket, -1);
     EXPECT_TRUE(logged.empty()) << "nothing is shown inside a drawing hook";
@@ -311,6 +318,7 @@ TEST_F(Broadcast, ARecordingOutlivesTheBroadcast) {
     relay_socket = -1;
     movie_recording = 1; // with no file: its bytes go nowhere
     for (int y = 0; y < 24; y++) term_put_string_at(0, y, -1, 1, std::string(80, char('a' + y)).c_str());
+    fill_ring_nearly();
     while (relay_broadcasting) {
         screen->term.total_erase = 1;
         term_refresh();

@@ -84,7 +84,7 @@ int64_t view_milliseconds() { return view_clock; }
 class RecordedGame : public ::testing::Test {
 protected:
     saved_globals kept{relay_broadcasting, relay_watching, movie_recording, movie_playing, window_terms,
-                       relay_milliseconds, relay_delay, relay_socket, xtra_dir};
+                       relay_milliseconds, relay_delay, relay_socket};
     temp_tree tree;
 
     void SetUp() override {
