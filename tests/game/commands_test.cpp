@@ -304,9 +304,9 @@ TEST_F(Commands, TheDispatcherRefuses) {
     ASSERT_FALSE(main_window.w->sounds.empty());
     EXPECT_EQ(main_window.w->sounds.back(), sound_bell);
 
-    command_code = ']';
+    command_code = '(';
     dispatch_command();
-    EXPECT_EQ(last_message(), "ムービーの記録のコマンドは、まだ作られていません。");
+    EXPECT_EQ(last_message(), "画面ダンプの読み込みのコマンドは、まだ作られていません。");
     EXPECT_EQ(energy_used, 0);
     command_code = 'V';
     dispatch_command();
