@@ -243,8 +243,10 @@ std::vector<uint8_t> monkey_alphabet() {
     std::vector<uint8_t> keys;
     // The macro menu and the rule editor take random keys as typing for a
     // long while; the editor has random keys of its own (autopick tests).
+    // Nor ']': the movie's file name would be typed at random, and could
+    // name any place on the disk.
     for (int k = 1; k < 127; ++k)
-        if (k != '@' && k != '_') keys.push_back(static_cast<uint8_t>(k));
+        if (k != '@' && k != '_' && k != ']') keys.push_back(static_cast<uint8_t>(k));
     for (int i = 0; i < 8; ++i) keys.insert(keys.end(), {27, '\r', ' '});
     for (int i = 0; i < 6; ++i)
         for (char d : std::string("12346789")) keys.push_back(static_cast<uint8_t>(d));
