@@ -162,12 +162,16 @@ TEST_F(RecordedGame, ABroadcastIsWatchedFrameByFrame) {
     loopback_listener receiver;
     ASSERT_GT(receiver.port, 0);
     tree.write("xtra/send.prf", format_shared("server: 127.0.0.1\nport: %d\n", receiver.port));
-    std::string stream;
+    // The thread runs while the game's process is forked off: it allocates
+    // nothing, so that no lock of the allocator can be held at the fork.
+    static char received[16 << 20];
+    size_t received_size = 0;
     std::thread reading([&] {
         const int peer = accept(receiver.fd, nullptr, nullptr);
-        char buffer[65536];
         ssize_t n;
-        while ((n = recv(peer, buffer, sizeof buffer, 0)) > 0) stream.append(buffer, size_t(n));
+        while (received_size < sizeof received &&
+               (n = recv(peer, received + received_size, sizeof received - received_size, 0)) > 0)
+            received_size += size_t(n);
         close(peer);
     });
     testing::internal::CaptureStdout();
@@ -181,6 +185,7 @@ TEST_F(RecordedGame, ABroadcastIsWatchedFrameByFrame) {
     close_relay_connection();
     relay_broadcasting = 0;
     reading.join();
+    const std::string stream(received, received_size);
     const std::vector<std::string> drawn = split_frames(read_whole_file(frames_path));
     ASSERT_FALSE(stream.empty());
 
