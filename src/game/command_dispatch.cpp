@@ -65,7 +65,6 @@ struct unbuilt_command {
 constexpr unbuilt_command unbuilt_commands[] = {
     {'(', "画面ダンプの読み込み"},
     {')', "画面ダンプの保存"},
-
 };
 
 // In the arena: magic (A) and missiles (B) are refused.
