@@ -18,6 +18,7 @@
 #include "frontend/relay.h"
 #include "persist/character_name.h"
 #include "platform/tcp_connection.h"
+#include "screens/player_files.h"
 #include "screens/redraw_command.h"
 
 uint8_t movie_recording = 0;
@@ -373,10 +374,7 @@ void toggle_movie_recording() {
     show_message(nullptr);
     if (!prompt_text("ムービー記録ファイル: ", name, 80) || !name[0]) return;
     char path[1024];
-    if (join_path(path, sizeof path, user_dir, name) < 0) {
-        show_message("ファイルを開けません！");
-        return;
-    }
+    if (!player_output_place(name, path, sizeof path)) return;
     struct stat st;
     int fd;
     if (stat(path, &st) == 0) {

@@ -11,7 +11,7 @@
 #include "foundation/message.h"
 #include "foundation/prompts.h"
 
-bool player_output_path(const char* typed, char* path, int size) {
+bool player_output_place(const char* typed, char* path, int size) {
     if (size > 0) path[0] = '\0';
     if (!typed || !typed[0] || size <= 0) return false;
     char question[1200];
@@ -27,6 +27,12 @@ bool player_output_path(const char* typed, char* path, int size) {
         show_message(nullptr); // read before the screen it was asked on goes
         return false;
     }
+    return true;
+}
+
+bool player_output_path(const char* typed, char* path, int size) {
+    if (!player_output_place(typed, path, size)) return false;
+    char question[1200];
     struct stat st;
     if (lstat(path, &st) == 0) {
         format_into(question, sizeof question, "'%s'は既にあります。上書きしますか? ", path_for_display(path).text);

@@ -10,6 +10,9 @@
 // message. An existing file is replaced only when the player agrees. False
 // when refused or declined (path is then empty).
 bool player_output_path(const char* typed, char* path, int size);
+// The same place without the question about an existing file, for callers
+// that ask it in their own words.
+bool player_output_place(const char* typed, char* path, int size);
 
 // The file at a path from player_output_path created or emptied for writing;
 // null when it cannot be opened (or is no regular file).

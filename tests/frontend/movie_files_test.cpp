@@ -306,4 +306,25 @@ TEST_F(Replay, RecordingAsksBeforeOverwritingAFile) {
     EXPECT_EQ(row0(), "ファイルを開けません！");
 }
 
+TEST_F(Replay, RecordingStaysInTheUserFolderUnlessAskedToLeaveIt) {
+    copy_text_bounded(player_base_name, "Bot", player_base_name_size);
+    headless_type(screen, std::string(7, '\b') + "../out.dvm\r");
+    toggle_movie_recording();
+    EXPECT_EQ(movie_recording, 0);
+    EXPECT_NE(access(tree.path("out.dvm").c_str(), F_OK), 0);
+    bool refused = false;
+    for (const std::string& s : screen->screens_at_waits)
+        if (s.find("という名前のファイルは作れません。") != std::string::npos) refused = true;
+    EXPECT_TRUE(refused) << "a name climbing out of the user folder is refused";
+
+    screen->screens_at_waits.clear();
+    const std::string outside = tree.path("out.dvm");
+    headless_type(screen, std::string(7, '\b') + outside + "\rn");
+    toggle_movie_recording();
+    EXPECT_EQ(movie_recording, 0);
+    EXPECT_NE(access(tree.path("out.dvm").c_str(), F_OK), 0) << "declining the question writes nothing";
+    ASSERT_FALSE(screen->screens_at_waits.empty());
+    EXPECT_NE(screen->screens_at_waits.back().find("ユーザー・フォルダの外"), std::string::npos);
+}
+
 } // namespace
