@@ -22,6 +22,7 @@
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
 #include "platform/process_priority.h"
+#include "screens/screen_dump.h"
 #include "world/field_of_view.h"
 #include "world/light_areas.h"
 
@@ -108,7 +109,6 @@ constexpr menu_item_spec main_menu_items[] = {
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
     menu_movie,      // movie playback
-    menu_save_html,  // screen dumps
     menu_help_general, // the help viewer inside the game
 };
 
@@ -140,7 +140,6 @@ void not_built_yet(const char* what) {
 const char* what_is_unbuilt(int id) {
     switch (id) {
     case menu_movie: return "ムービーの再生";
-    case menu_save_html: return "画面のHTML保存";
     default: return "ヘルプ";
     }
 }
@@ -271,6 +270,14 @@ void change_sound_or_wallpaper(int id) {
     push_front(0x12);
 }
 
+// The dialog asked before replacing a file; the writer reports nothing.
+void save_screen_as_html() {
+    char path[1024];
+    file_dialog_spec spec{"HTMLでスクリーンダンプを保存", "HTML Files (*.html)", "*.html", user_dir, "html"};
+    if (!file_dialog_save(main_platform_window(), spec, path, sizeof path)) return;
+    write_screen_html(path, 0);
+}
+
 } // namespace
 
 void attach_main_menu(platform_window* w) {
@@ -356,7 +363,7 @@ void handle_menu_command(int id) {
         show_level_map();
         return;
     case menu_save_html:
-        not_built_yet(what_is_unbuilt(id));
+        save_screen_as_html();
         return;
     case menu_movie:
         if (!may_start_session(refuse_at_play_movie)) return;

@@ -40,6 +40,7 @@
 #include "screens/option_menus.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "screens/screen_dump.h"
 #include "screens/text_viewer.h"
 #include "screens/visual_menus.h"
 #include "town/building_screen.h"
@@ -62,8 +63,6 @@ struct unbuilt_command {
 
 constexpr unbuilt_command unbuilt_commands[] = {
     {ctrl('A'), "デバッグコマンド"},
-    {'(', "画面ダンプの読み込み"},
-    {')', "画面ダンプの保存"},
 
     {']', "ムービーの記録"},
 };
@@ -175,6 +174,12 @@ bool run_handler(int code, uint16_t remembered_messages) {
     case '|':
     case '~':
         show_knowledge_menu();
+        return true;
+    case ')':
+        save_screen_dump_command();
+        return true;
+    case '(':
+        load_screen_dump_command();
         return true;
     case 23: // ^W
         toggle_wizard_mode();
