@@ -108,8 +108,7 @@ constexpr menu_item_spec main_menu_items[] = {
 // Commands whose parts of the game are not built yet: greyed whatever their
 // own conditions say, and answered with not_built_yet if reached.
 constexpr int unbuilt_commands[] = {
-    menu_movie,      // movie playback
-    menu_help_general, // the help viewer inside the game
+    menu_movie, // movie playback
 };
 
 constexpr const char* refuse_at_play_new = "プレイ中は新しいゲームを始めることができません！";
@@ -137,12 +136,6 @@ void not_built_yet(const char* what) {
     log_formatted("%sは、まだ作られていません。", what);
 }
 
-const char* what_is_unbuilt(int id) {
-    switch (id) {
-    case menu_movie: return "ムービーの再生";
-    default: return "ヘルプ";
-    }
-}
 
 // A key put before every queued key, so that it is read next.
 void push_front(char key) {
@@ -367,7 +360,7 @@ void handle_menu_command(int id) {
         return;
     case menu_movie:
         if (!may_start_session(refuse_at_play_movie)) return;
-        not_built_yet(what_is_unbuilt(id));
+        not_built_yet("ムービーの再生");
         return;
     case menu_exit:
         handle_close_request();
@@ -427,7 +420,8 @@ void handle_menu_command(int id) {
             log_message("キー入力待ちのときにヘルプを参照出来ません。");
             return;
         }
-        not_built_yet(what_is_unbuilt(id));
+        // The game's help command, read as if typed.
+        if (current_term) term_push_key('?');
         return;
     case menu_help_spoilers:
         log_message("デバッグモードでスポイラファイルを作成できます。");

@@ -159,6 +159,23 @@ TEST_F(MenuCommands, StatesFollowThePlay) {
     EXPECT_FALSE(enabled(101));
     EXPECT_TRUE(enabled(110));
     EXPECT_TRUE(ticked(409));
+    game_started = 1;
+    headless_menu_open(main.window);
+    EXPECT_TRUE(enabled(901));
+}
+
+// Help at a command prompt is the game's own help command, read next.
+TEST_F(MenuCommands, HelpTypesTheHelpKey) {
+    make();
+    game_started = game_under_way = awaiting_command = 1;
+    term_push_key('a');
+    EXPECT_TRUE(headless_menu_choose(main.window, 901));
+    char key;
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(key, 'a');
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(key, '?');
+    EXPECT_TRUE(logged.empty());
 }
 
 struct refusal_case {
