@@ -261,6 +261,8 @@ void change_sound_or_wallpaper(int id) {
     }
     react_to_settings();
     push_front(0x12);
+    // The margins too, which the game's redraw does not reach.
+    if (id != menu_sound && main_platform_window()) window_invalidate(main_platform_window());
 }
 
 // The dialog asked before replacing a file; the writer reports nothing.

@@ -62,13 +62,15 @@ void show_map_in_mode(uint8_t mode) {
 // The letter of a cell's colour in the dump.
 char colour_letter(uint8_t attr) { return colour_letters[attr & attr_colour_mask]; }
 
+// Every column of each row, the last one too: the map reaches it, and Windows
+// left it out of the text (its dumps, a column short, load all the same).
 void write_text_dump(FILE* out) {
     const int width = term_width();
     const int height = term_height();
     uint8_t a = 0;
     char c = 0;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width - 1; ++x) {
+        for (int x = 0; x < width; ++x) {
             term_read_cell(x, y, &a, &c);
             std::fputc(c ? c : ' ', out);
         }
@@ -134,7 +136,7 @@ void write_html_body(FILE* out) {
     int previous = -1;
     for (int y = 0; y < height; ++y) {
         if (y) std::fputc('\n', out);
-        for (int x = 0; x < width - 1; ++x) {
+        for (int x = 0; x < width; ++x) {
             uint8_t a = 0;
             char c = 0;
             term_read_cell(x, y, &a, &c);
@@ -148,7 +150,7 @@ void write_html_body(FILE* out) {
             const uint8_t b = static_cast<uint8_t>(c);
             // A pair is written whole, in the colour of its first half; half
             // of one at the right edge is a blank.
-            if (is_sjis_lead(b) && x + 1 >= width - 1) {
+            if (is_sjis_lead(b) && x + 1 >= width) {
                 std::fputc(' ', out);
                 continue;
             }
@@ -219,7 +221,7 @@ struct dump_reader {
 };
 
 // The text block: one line per row, each as long as the terminal was wide
-// less one, so never empty: an empty line ends it. A dump of a taller
+// (or one less, from Windows), so never empty: an empty line ends it. A dump of a taller
 // terminal shows its top rows, one of a shorter one all of them. The number
 // of rows read.
 int load_text_block(dump_reader& r) {
@@ -238,7 +240,7 @@ int load_text_block(dump_reader& r) {
             continue;
         }
         const int y = rows++;
-        const int n = static_cast<int>(line.size()) < width - 1 ? static_cast<int>(line.size()) : width - 1;
+        const int n = static_cast<int>(line.size()) < width ? static_cast<int>(line.size()) : width;
         for (int x = 0; x < n; ++x) {
             const uint8_t b = static_cast<uint8_t>(line[x]);
             if (is_sjis_lead(b)) {
@@ -268,7 +270,7 @@ void load_colour_block(dump_reader& r, int rows) {
         }
         if (y >= height) continue;
         int colour = 0;
-        const int n = static_cast<int>(line.size()) < width - 1 ? static_cast<int>(line.size()) : width - 1;
+        const int n = static_cast<int>(line.size()) < width ? static_cast<int>(line.size()) : width;
         for (int x = 0; x < n; ++x) {
             const int index = colour_letter_to_index(line[x]);
             if (index >= 0) colour = index;

@@ -44,7 +44,7 @@ struct ScreenDump : testing::Test {
     void draw_sample_screen() {
         term_clear_screen();
         for (int y = 1; y < 24; ++y)
-            for (int x = 0; x < 79; ++x)
+            for (int x = 0; x < 80; ++x)
                 term_queue_cell(x, y, uint8_t((x + y) % 16), char('!' + (x * 7 + y) % 90), 0, 0);
         term_put_string_at(10, 5, -1, colour_yellow, "ダンジョン");
         term_queue_cell(3, 7, colour_light_white, char(127), 0, 0);
@@ -79,8 +79,8 @@ TEST_F(ScreenDump, TextDumpLoadsBackCellByCell) {
     const std::vector<std::string> lines = split_lines(file("dump.txt"));
     ASSERT_EQ(lines.size(), 50u);
     for (int y = 0; y < 24; ++y) {
-        EXPECT_EQ(lines[y].size(), 79u) << "text row " << y;       // the last column is not written
-        EXPECT_EQ(lines[25 + y].size(), 80u) << "colour row " << y; // one column more than the text
+        EXPECT_EQ(lines[y].size(), 80u) << "text row " << y; // the last column too
+        EXPECT_EQ(lines[25 + y].size(), 80u) << "colour row " << y;
     }
     EXPECT_EQ(lines[24], "");
     EXPECT_EQ(lines[49], "");
@@ -98,7 +98,7 @@ TEST_F(ScreenDump, TextDumpLoadsBackCellByCell) {
     // What the player sees at the prompt: the top line holds the message.
     const std::vector<headless_cell>& loaded = screen->cells_at_waits.back();
     for (int y = 1; y < 24; ++y)
-        for (int x = 0; x < 79; ++x) {
+        for (int x = 0; x < 80; ++x) {
             const headless_cell a = drawn[y * 80 + x], b = loaded[y * 80 + x];
             ASSERT_TRUE(a.attr == b.attr && a.ch == b.ch) << "cell " << x << "," << y;
         }
@@ -128,7 +128,8 @@ TEST_F(ScreenDump, HtmlWithoutTemplate) {
     term_clear_screen();
     term_put_string_at(0, 0, -1, colour_white, "a&");
     term_put_string_at(2, 0, -1, colour_red, "<>");
-    term_queue_cell(4, 0, colour_red, 'z', 0, 0); // the last column is not written
+    term_queue_cell(4, 0, colour_red, 'z', 0, 0);
+    term_queue_cell(5, 0, colour_red, 'q', 0, 0); // the last column too
     term_queue_cell(0, 1, colour_light_white, char(127), 0, 0);
     term_queue_cell(1, 1, colour_red, char(127), 0, 0);
     term_queue_cell(2, 1, colour_red, char(31), 0, 0);
@@ -144,9 +145,9 @@ TEST_F(ScreenDump, HtmlWithoutTemplate) {
     const std::string expected = std::string("<html><head>\n") +
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n" +
         "</head><body text=\"#ffffff\" bgcolor=\"#000000\">\n<pre>" +
-        font(colour_white) + "a&amp;</font>" + font(colour_red) + "&lt;&gt;z\n" +
+        font(colour_white) + "a&amp;</font>" + font(colour_red) + "&lt;&gt;zq\n" +
         "</font>" + font(colour_light_white) + "%</font>" + font(colour_red) + "#." + "</font>" +
-        font(colour_green) + "目" + "</font>" + "</pre>\n</body>\n</html>\n\n";
+        font(colour_green) + "目" + "</font>" + font(colour_white) + " </font>" + "</pre>\n</body>\n</html>\n\n";
     EXPECT_EQ(file("s.html"), expected);
     term_make_current(&screen->term);
 }
@@ -155,7 +156,7 @@ TEST_F(ScreenDump, HtmlTemplateSections) {
     headless_scope small(2, 1);
     term_clear_screen();
     term_put_string_at(0, 0, -1, colour_white, "x");
-    const std::string body = "<font color=\"#ffffff\">x</font>";
+    const std::string body = "<font color=\"#ffffff\">x </font>";
     colour_table[colour_white] = {0, 0xff, 0xff, 0xff};
     struct case_row {
         const char* name;
@@ -222,6 +223,8 @@ TEST_F(ScreenDump, BrokenDumpsAreReportedWithTheirLine) {
         {"a letter that names no colour", row79 + "\n\n" + "rr?r\n\n", "の 3 行目が壊れています(色でない文字があります)。"},
         {"a line far too long", std::string(5000, 'a') + "\n\nr\n\n", "の 1 行目が壊れています(行が長すぎます)。"},
         {"a shorter terminal's dump", row79 + "\n\n" + letters80 + "\n\n", nullptr},
+        {"Windows' dump, a column short", row79 + "\n" + row79 + "\n\n" + letters80 + "\n" + letters80 + "\n\n",
+         nullptr},
         {"binary bytes", std::string("\x81\0\xff\x1f", 4) + "\n\nrrrr\n\n", nullptr},
     };
     for (const case_row& row : rows) {
@@ -268,12 +271,11 @@ TEST_F(ScreenDump, WiderTerminalsDumpShowsWhatFits) {
     load_screen_dump_command();
     ASSERT_FALSE(small->cells_at_waits.empty());
     const std::vector<headless_cell>& seen = small->cells_at_waits.back();
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < 10; ++x) {
         EXPECT_EQ(seen[10 + x].ch, 'y');
         EXPECT_EQ(seen[10 + x].attr, colour_blue);
     }
-    EXPECT_EQ(seen[19].ch, ' '); // the last column is not loaded
-    EXPECT_EQ(seen[20].ch, ' '); // nor rows past the dump's
+    EXPECT_EQ(seen[20].ch, ' '); // no rows past the dump's
     term_make_current(&screen->term);
 }
 
