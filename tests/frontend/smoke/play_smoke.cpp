@@ -739,6 +739,18 @@ void choose_from_menu(Window main, KeySym menu, const std::vector<KeySym>& walk)
     }
 }
 
+// The dialog a menu item opens, its picture saved under the name, focused
+// for the keys that answer it.
+Window dialog_from_menu(Window main, KeySym menu, const std::vector<KeySym>& walk, const fs::path& shot,
+                        const std::string& name) {
+    choose_from_menu(main, menu, walk);
+    Window dialog = wait_for_dialog(30);
+    pause_ms(800);
+    save_png(capture(dialog), picture_name(shot, name));
+    focus(dialog);
+    return dialog;
+}
+
 // Waits until the main window's picture differs from before in more than a
 // few pixels; the picture then.
 image wait_for_change(Window main, const image& before, const std::string& what, const fs::path& work) {
@@ -856,11 +868,7 @@ void run_menus(const fs::path& program, const fs::path& lib, const fs::path& wor
     choose_from_menu(main, XK_w, {XK_p, XK_Return});
     pause_ms(500);
     save_display(shot, "menu-keep-on-top");
-    choose_from_menu(main, XK_w, {XK_f, XK_Return});
-    Window font_dialog = wait_for_dialog(30);
-    pause_ms(800);
-    save_png(capture(font_dialog), picture_name(shot, "menu-font"));
-    focus(font_dialog);
+    dialog_from_menu(main, XK_w, {XK_f, XK_Return}, shot, "menu-font");
     tap(XK_Escape);
     pause_ms(500);
     before = capture(main);
@@ -880,19 +888,11 @@ void run_menus(const fs::path& program, const fs::path& lib, const fs::path& wor
     pause_ms(500);
     choose_from_menu(main, XK_o, {XK_s});
     pause_ms(500);
-    choose_from_menu(main, XK_o, {XK_b});
-    Window box = wait_for_dialog(30);
-    pause_ms(500);
-    save_png(capture(box), picture_name(shot, "menu-wallpaper"));
-    focus(box);
+    dialog_from_menu(main, XK_o, {XK_b}, shot, "menu-wallpaper");
     tap(XK_Return);
     pause_ms(500);
     fs::copy_file(work / "lib" / "xtra" / "graf" / "8X8.BMP", work / "wall.bmp");
-    choose_from_menu(main, XK_o, {XK_o});
-    Window chooser = wait_for_dialog(30);
-    pause_ms(800);
-    save_png(capture(chooser), picture_name(shot, "menu-choose-wallpaper"));
-    focus(chooser);
+    dialog_from_menu(main, XK_o, {XK_o}, shot, "menu-choose-wallpaper");
     key(XK_Control_L, true);
     tap(XK_l);
     key(XK_Control_L, false);
@@ -902,11 +902,7 @@ void run_menus(const fs::path& program, const fs::path& lib, const fs::path& wor
     save_display(shot, "menu-wallpaper-on");
     choose_from_menu(main, XK_o, {XK_b});
     pause_ms(500);
-    choose_from_menu(main, XK_o, {XK_h});
-    Window saver = wait_for_dialog(30);
-    pause_ms(800);
-    save_png(capture(saver), picture_name(shot, "menu-html-dialog"));
-    focus(saver);
+    dialog_from_menu(main, XK_o, {XK_h}, shot, "menu-html-dialog");
     press_keys("menu-shot.html\r");
     for (int tries = 0; tries < 50 && !fs::exists(user / "menu-shot.html"); tries++) pause_ms(100);
     expect_in_order(user / "menu-shot.html", {"<pre><font color=\"#", "ロウェン", "</pre>"});
@@ -924,11 +920,7 @@ void run_menus(const fs::path& program, const fs::path& lib, const fs::path& wor
     wait_for_text(main, look, {"menu-help", 0, 23, 1, "[ 番号を入力して下さい( ESCで終了 ) ]"}, shot, work);
     press_keys("\x1b");
     wait_for_text(main, look, back_in_town, shot, work);
-    choose_from_menu(main, XK_f, {XK_Left, XK_s});
-    Window notice = wait_for_dialog(30);
-    pause_ms(500);
-    save_png(capture(notice), picture_name(shot, "menu-spoilers"));
-    focus(notice);
+    dialog_from_menu(main, XK_f, {XK_Left, XK_s}, shot, "menu-spoilers");
     tap(XK_Return);
     pause_ms(500);
 
