@@ -17,14 +17,13 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/character_sheet.h"
+#include "screens/knowledge_lists.h"
 #include "screens/options.h"
 #include "screens/player_files.h"
 #include "town/stores.h"
 
-// The quest list of the knowledge screens and the ability lists of the
-// spoiler files are still being written; until they are linked in, their
-// sections of the dump stay empty.
-void write_finished_quests(FILE* file) __attribute__((weak));
+// The ability lists of the spoiler files are still being written; until they
+// are linked in, objects are listed without them.
 void write_artifact_properties(FILE* file, const object_record* object) __attribute__((weak));
 
 namespace {
@@ -63,7 +62,7 @@ void write_quest_section(FILE* out) {
         std::fputs("《帰還場所》\n", out);
         std::fprintf(out, "  %d 階 (%d フィート)\n", player.max_depth, player.max_depth * 50);
     }
-    if (write_finished_quests) write_finished_quests(out);
+    write_finished_quests(out);
 }
 
 void write_last_messages(FILE* out) {
