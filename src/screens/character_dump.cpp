@@ -20,11 +20,8 @@
 #include "screens/knowledge_lists.h"
 #include "screens/options.h"
 #include "screens/player_files.h"
+#include "screens/spoilers.h"
 #include "town/stores.h"
-
-// The ability lists of the spoiler files are still being written; until they
-// are linked in, objects are listed without them.
-void write_artifact_properties(FILE* file, const object_record* object) __attribute__((weak));
 
 namespace {
 
@@ -110,8 +107,7 @@ void write_object_line(FILE* out, char letter, const object_record* object) {
     char name[256] = "(なし)";
     if (object && object->kind) describe_object(name, object, 0);
     std::fprintf(out, "%c%s %s\n", letter, ")", name);
-    if (dump_abilities && object && object->kind && (object_is_artifact(*object) || object->ego_name) &&
-        write_artifact_properties)
+    if (dump_abilities && object && object->kind && (object_is_artifact(*object) || object->ego_name))
         write_artifact_properties(out, object);
 }
 

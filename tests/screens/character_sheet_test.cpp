@@ -16,6 +16,7 @@
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "objects/object_classes.h"
+#include "objects/object_flags.h"
 #include "objects/object_kinds.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
@@ -634,4 +635,23 @@ TEST_F(CharacterDump, AnExistingFileOrAFolderOutsideIsNotWritten) {
     headless_type(screen, "  ");
     EXPECT_EQ(write_character_dump("../out.txt"), -1);
     EXPECT_EQ(read_whole_file(tree.path("out.txt")), "");
+}
+
+// With dump_abilities an artifact's line is followed by its abilities; a
+// plain object's is not.
+TEST_F(CharacterDump, AbilitiesFollowAnArtifactsLine) {
+    warrior();
+    saved_globals known{artifact_info_array, artifact_info_count};
+    object_record& sword = pack_objects[slot_weapon];
+    sword.name1 = static_cast<uint8_t>(tables.add_artifact(1000));
+    add_object_flag(&sword, object_flag_named("RES_FIRE"));
+    pack_objects[0] = pack_objects[slot_bow];
+    dump_abilities = 1;
+    const std::string text = dump();
+    const size_t weapon = text.find("a) ");
+    const size_t resist = text.find("  耐性:", weapon);
+    ASSERT_NE(resist, std::string::npos);
+    EXPECT_LT(resist, text.find("b) ", weapon)) << "right after the artifact's line";
+    const size_t pack = text.find("[ キャラクタの持ち物 ]");
+    EXPECT_EQ(text.find("  耐性:", pack), std::string::npos) << "the bow has none";
 }
