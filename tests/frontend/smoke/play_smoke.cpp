@@ -662,21 +662,36 @@ const birth_step birth_steps[] = {
     {{"story", 10, 5, 1, "冥王ゴルザスが虚空より舞い戻った！"}, " "},
 };
 
-void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
-               bool tiles_and_sound) {
-    fs::path copy = fresh_work(program, work);
+// A copy of the program and its tree in work, started, and a character made
+// through File -> New and every birth screen up to the opening story.
+struct started_game {
+    fs::path copy;
+    main_window_look look;
+    Window main;
+};
+started_game start_new_character(const fs::path& program, const fs::path& lib, const fs::path& work,
+                                 const fs::path& shot, bool sound) {
+    started_game g;
+    g.copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
-    if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
-    const main_window_look look = read_main_window_look(work);
-    Window main = start_to_idle_prompt(copy, work, shot, look, "idle");
-    choose_from_file_menu(main, XK_n);
-
-    // Each screen, and the keys pressed on it.
+    if (sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
+    g.look = read_main_window_look(work);
+    g.main = start_to_idle_prompt(g.copy, work, shot, g.look, "idle");
+    choose_from_file_menu(g.main, XK_n);
     for (const birth_step& step : birth_steps) {
-        wait_for_text(main, look, step.shown, shot, work);
+        wait_for_text(g.main, g.look, step.shown, shot, work);
         press_keys(step.keys);
     }
+    return g;
+}
+
+void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
+               bool tiles_and_sound) {
+    const started_game g = start_new_character(program, lib, work, shot, tiles_and_sound);
+    const fs::path& copy = g.copy;
+    const main_window_look& look = g.look;
+    const Window main = g.main;
     const birth_step steps[] = {
         // A new character arrives in the town just below its staircase down.
         {{"town", 71, 23, 1, "ロウェン"}, "8>"},
@@ -796,16 +811,10 @@ void expect_in_order(const fs::path& file, const std::vector<std::string>& texts
 const text_check back_in_town = {"town-again", 71, 23, 1, "ロウェン"};
 
 void run_menus(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
-    fs::path copy = fresh_work(program, work);
-    fs::copy(lib, work / "lib", fs::copy_options::recursive);
-    for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
-    const main_window_look look = read_main_window_look(work);
-    Window main = start_to_idle_prompt(copy, work, shot, look, "idle");
-    choose_from_file_menu(main, XK_n);
-    for (const birth_step& step : birth_steps) {
-        wait_for_text(main, look, step.shown, shot, work);
-        press_keys(step.keys);
-    }
+    const started_game g = start_new_character(program, lib, work, shot, false);
+    const fs::path& copy = g.copy;
+    const main_window_look& look = g.look;
+    const Window main = g.main;
     take_colours_of(lib);
     wait_for_text(main, look, {"town", 71, 23, 1, "ロウェン"}, shot, work);
     // Files a player of the copied tree may have left would be asked about.
