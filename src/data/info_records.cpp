@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "data/maxima.h"
+#include "foundation/colour_codes.h"
 #include "foundation/little_endian.h"
 
 feature_info* feature_info_array = nullptr;
@@ -32,10 +33,6 @@ char* vault_info_names = nullptr;
 char* vault_info_texts = nullptr;
 
 namespace {
-
-// The colour letters in index order.
-constexpr char colour_letters[16] = {'d', 'w', 's', 'o', 'r', 'g', 'b', 'u',
-                                     'D', 'W', 'v', 'y', 'R', 'G', 'B', 'U'};
 
 // A record's cache image is its fields in order, each little-endian at its own
 // width. One walk per record type lists the fields; the writer and the reader
@@ -324,7 +321,7 @@ const info_record_codec magic_info_codec = {
     encode_record<magic_info>, decode_record<magic_info>, magic_offsets_fit};
 
 int colour_letter_to_index(char letter) {
-    for (int i = 0; i < 16; i++) {
+    for (int i = 0; i < colour_code_count; i++) {
         if (colour_letters[i] == letter) return i;
     }
     return -1;

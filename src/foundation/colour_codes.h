@@ -20,3 +20,5 @@ constexpr uint8_t colour_light_green = 13;
 constexpr uint8_t colour_light_blue = 14;
 constexpr uint8_t colour_light_umber = 15;
 constexpr int colour_code_count = 16;
+// The letter of each code, in code order, as data files and dumps write them.
+constexpr char colour_letters[colour_code_count + 1] = "dwsorgbuDWvyRGBU";

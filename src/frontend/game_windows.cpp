@@ -35,6 +35,7 @@ uint8_t graphics_mode = 0;
 uint8_t main_window_maximised = 0;
 int32_t main_normal_columns = 80, main_normal_rows = 24;
 void (*main_window_close_action)() = nullptr;
+void (*main_window_session_end_action)() = nullptr;
 
 const char* const window_titles[front_end_window_count] = {
     "Quorvelinth", "Term-1", "Term-2", "Term-3", "Term-4", "Term-5", "Term-6", "Term-7",
@@ -129,6 +130,10 @@ void on_main_close(void*) {
     if (main_window_close_action) main_window_close_action();
 }
 
+void on_main_session_end(void*) {
+    if (main_window_session_end_action) main_window_session_end_action();
+}
+
 void on_sub_close(void* data) { handle_sub_window_close(static_cast<front_end_window*>(data)); }
 
 void on_activated(void* data, bool active) {
@@ -171,6 +176,7 @@ bool make_window(front_end_window* fe) {
     h.key_down = on_key_down;
     h.typed_text = on_typed_text;
     h.mouse = is_main(fe) ? on_main_mouse : nullptr;
+    h.session_ending = is_main(fe) ? on_main_session_end : nullptr;
     fe->window = window_create(fe->kind, fe->title, fe->position_x, fe->position_y,
                                client_width(fe), client_height(fe), h);
     if (!fe->window) return false;

@@ -57,6 +57,8 @@ extern uint8_t main_window_maximised; // shown maximised at start
 extern int32_t main_normal_columns, main_normal_rows;
 // What the main window's close box does; null ignores it.
 extern void (*main_window_close_action)();
+// What the end of the desktop session does; null ignores it.
+extern void (*main_window_session_end_action)();
 
 // The window of the current terminal; null when it has none.
 front_end_window* current_window();

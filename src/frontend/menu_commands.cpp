@@ -23,6 +23,7 @@
 #include "platform/font_dialog.h"
 #include "platform/menu.h"
 #include "platform/process_priority.h"
+#include "screens/screen_dump.h"
 #include "world/field_of_view.h"
 #include "world/light_areas.h"
 
@@ -105,13 +106,6 @@ constexpr menu_item_spec main_menu_items[] = {
     end,
 };
 
-// Commands whose parts of the game are not built yet: greyed whatever their
-// own conditions say, and answered with not_built_yet if reached.
-constexpr int unbuilt_commands[] = {
-    menu_save_html,  // screen dumps
-    menu_help_general, // the help viewer inside the game
-};
-
 constexpr const char* refuse_at_play_new = "プレイ中は新しいゲームを始めることができません！";
 constexpr const char* refuse_at_play_open = "プレイ中はゲームをロードすることができません！";
 constexpr const char* refuse_at_play_movie = "プレイ中はムービーをロードすることができません！";
@@ -119,30 +113,14 @@ constexpr const char* refuse_initialising = "まだ初期化中です...";
 constexpr const char* refuse_key_wait_save = "キー入力待ちのときにセーブすることは出来ません。";
 constexpr const char* refuse_now = "You may not do that right now.";
 
-bool unbuilt(int id) {
-    for (int u : unbuilt_commands)
-        if (u == id) return true;
-    return false;
-}
-
 bool at_command_prompt() { return awaiting_command_key || awaiting_command; }
 bool at_key_wait() { return awaiting_command_key != 0; }
 
 platform_window* main_platform_window() { return front_end_windows[0].window; }
 
-void enable(int id, bool on) { menu_item_set_enabled(main_platform_window(), id, on && !unbuilt(id)); }
+void enable(int id, bool on) { menu_item_set_enabled(main_platform_window(), id, on); }
 void tick(int id, bool on) { menu_item_set_checked(main_platform_window(), id, on); }
 
-void not_built_yet(const char* what) {
-    log_formatted("%sは、まだ作られていません。", what);
-}
-
-const char* what_is_unbuilt(int id) {
-    switch (id) {
-    case menu_save_html: return "画面のHTML保存";
-    default: return "ヘルプ";
-    }
-}
 
 // A key put before every queued key, so that it is read next.
 void push_front(char key) {
@@ -277,6 +255,16 @@ void change_sound_or_wallpaper(int id) {
     }
     react_to_settings();
     push_front(0x12);
+    // The margins too, which the game's redraw does not reach.
+    if (id != menu_sound && main_platform_window()) window_invalidate(main_platform_window());
+}
+
+// The dialog asked before replacing a file; the writer reports nothing.
+void save_screen_as_html() {
+    char path[1024];
+    file_dialog_spec spec{"HTMLでスクリーンダンプを保存", "HTML Files (*.html)", "*.html", user_dir, "html"};
+    if (!file_dialog_save(main_platform_window(), spec, path, sizeof path)) return;
+    write_screen_html(path, 0);
 }
 
 } // namespace
@@ -364,7 +352,7 @@ void handle_menu_command(int id) {
         show_level_map();
         return;
     case menu_save_html:
-        not_built_yet(what_is_unbuilt(id));
+        save_screen_as_html();
         return;
     case menu_movie:
         play_movie_file();
@@ -427,7 +415,8 @@ void handle_menu_command(int id) {
             log_message("キー入力待ちのときにヘルプを参照出来ません。");
             return;
         }
-        not_built_yet(what_is_unbuilt(id));
+        // The game's help command, read as if typed.
+        if (current_term) term_push_key('?');
         return;
     case menu_help_spoilers:
         log_message("デバッグモードでスポイラファイルを作成できます。");

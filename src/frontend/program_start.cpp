@@ -28,7 +28,11 @@
 #include "game/game_state.h"
 #include "game/play_session.h"
 #include "game/signal_handlers.h"
+#include "persist/character_save.h"
+#include "persist/play_record.h"
 #include "persist/save_state.h"
+#include "player/player_record.h"
+#include "screens/options.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -191,6 +195,18 @@ void handle_close_request() {
     quit_with_message(nullptr);
 }
 
+void handle_session_end() {
+    if (game_started && game_under_way) {
+        if (player.hp < 0) dead_flag = 0;
+        message_on_top_line = 0;
+        if (take_notes) log_session_event(3);
+        emergency_save_flag = 1;
+        set_died_from("(緊急セーブ)", false);
+        save_character();
+    }
+    quit_with_message(nullptr);
+}
+
 namespace {
 
 // A watch or a broadcast that cannot connect says so before the program
@@ -274,6 +290,7 @@ void start_front_end(const char* program, const char* command_line) {
     quit_hook = shut_down_front_end;
     core_hook = shut_down_front_end;
     main_window_close_action = handle_close_request;
+    main_window_session_end_action = handle_session_end;
 
     system_name = "win";
     keyboard_name = keyboard_is_japanese() ? "JAPAN" : "0";

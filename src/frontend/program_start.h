@@ -56,3 +56,6 @@ void warn_box_over_main_window(const char* text);
 // and the save-and-quit key goes first in the current terminal's queue;
 // elsewhere in play a refusal; without a game the program ends.
 void handle_close_request();
+// The end of the desktop session: a character in play is saved at once, as
+// an emergency save, whatever the game waits for; then the program ends.
+void handle_session_end();

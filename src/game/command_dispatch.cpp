@@ -42,6 +42,7 @@
 #include "screens/option_menus.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "screens/screen_dump.h"
 #include "screens/text_viewer.h"
 #include "screens/visual_menus.h"
 #include "town/building_screen.h"
@@ -55,37 +56,14 @@ namespace {
 
 constexpr int16_t ctrl(char letter) { return static_cast<int16_t>(letter & 0x1F); }
 
-// Commands whose handlers are not in the game yet, with the name the
-// refusal gives them.
-struct unbuilt_command {
-    int16_t code;
-    const char* name;
-};
-
-constexpr unbuilt_command unbuilt_commands[] = {
-    {'(', "画面ダンプの読み込み"},
-    {')', "画面ダンプの保存"},
-};
-
 // In the arena: magic (A) and missiles (B) are refused.
 constexpr char arena_magic_commands[] = "AUamqruz";
 constexpr char arena_missile_commands[] = "fv";
-
-const unbuilt_command* find_unbuilt(int code) {
-    for (const unbuilt_command& c : unbuilt_commands)
-        if (c.code == code) return &c;
-    return nullptr;
-}
 
 bool in_list(const char* list, int code) {
     for (const char* p = list; *p; ++p)
         if (*p == code) return true;
     return false;
-}
-
-void refuse_unbuilt(const unbuilt_command& command) {
-    error_bell();
-    show_message_fmt("%sのコマンドは、まだ作られていません。", command.name);
 }
 
 void refuse_unknown() {
@@ -177,6 +155,12 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case ']':
         toggle_movie_recording();
+        return true;
+    case ')':
+        save_screen_dump_command();
+        return true;
+    case '(':
+        load_screen_dump_command();
         return true;
     case 23: // ^W
         toggle_wizard_mode();
@@ -396,14 +380,8 @@ void dispatch_command() {
 
     const int code = command_code;
     if (!refused_in_arena(code) && !run_handler(code, remembered)) {
-        if (!refuse_unbuilt_command(code)) refuse_unknown();
+        refuse_unknown();
     }
 
     if (energy_used == 0 && player.messages_since_command == 0) player.messages_since_command = remembered;
-}
-
-bool refuse_unbuilt_command(int code) {
-    const unbuilt_command* unbuilt = find_unbuilt(code);
-    if (unbuilt) refuse_unbuilt(*unbuilt);
-    return unbuilt != nullptr;
 }

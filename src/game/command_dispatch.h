@@ -17,9 +17,5 @@ void apply_count_rule();
 bool ask_command_direction(int* direction, bool allow_here);
 
 // Runs the handler of command_code; 'n' first turns into the recorded
-// command. A command not yet in the game rings the bell and says so; an
-// unknown one rings the bell with the hint to the help.
+// command. An unknown one rings the bell with the hint to the help.
 void dispatch_command();
-// The refusal of a command whose handler is not in the game yet; false,
-// showing nothing, for any other code. The store screen shares it.
-bool refuse_unbuilt_command(int code);

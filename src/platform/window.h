@@ -49,6 +49,10 @@ struct window_handlers {
     // while it is held; client pixels, which may lie outside the client area
     // while the button is held.
     void (*mouse)(void* data, mouse_action action, int x, int y);
+    // The desktop session is ending (the user logs off, the machine shuts
+    // down) and asks the window's program to save its work now; the program
+    // is not asked again before it is ended.
+    void (*session_ending)(void* data);
 };
 
 // A new hidden window with a client area of width x height pixels (at least 1 x 1,

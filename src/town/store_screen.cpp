@@ -46,6 +46,7 @@
 #include "screens/information_commands.h"
 #include "screens/options.h"
 #include "screens/redraw_command.h"
+#include "screens/screen_dump.h"
 #include "town/stores.h"
 #include "world/cave_grid.h"
 #include "screens/information_commands.h"
@@ -453,10 +454,11 @@ void store_command() {
         show_knowledge_menu();
         draw_store_screen();
         break;
-    // Commands of the store's table whose handlers the game does not have
-    // yet: the screen dumps.
-    case '(': case ')':
-        if (!refuse_unbuilt_command(code)) refuse_in_store();
+    case ')':
+        save_screen_dump_command();
+        break;
+    case '(':
+        load_screen_dump_command();
         break;
     case '\n': case '\r': break;
     default: refuse_in_store(); break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/colour_codes.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/term.h"
@@ -90,7 +91,7 @@ constexpr state_case idle_states[] = {
     {221, false}, {222, true},
     {240, true}, {241, false}, {252, true}, {267, false}, {270, true},
     {400, true}, {401, true}, {402, true}, {403, true}, {409, true}, {410, true},
-    {420, true}, {430, false}, {440, false}, {450, true}, {451, true}, {452, false},
+    {420, true}, {430, false}, {440, false}, {450, true}, {451, true}, {452, true},
     {901, false}, {902, true},
 };
 
@@ -112,6 +113,43 @@ TEST_F(MenuCommands, StatesAtTheIdlePrompt) {
     EXPECT_FALSE(ticked(420));
 }
 
+// The screen as HTML in the file the save dialog chose, each text in the
+// colour the window drew it in.
+TEST_F(MenuCommands, HtmlDumpTakesTheColoursOfTheScreen) {
+    setting("Term-0", "Bizarre", 0); // each run in one draw
+    make();
+    temp_tree tree;
+    saved_globals kept{user_dir};
+    tree.use_folder(user_dir, "user");
+    term_clear_screen();
+    term_put_string_at(0, 1, -1, colour_red, "red");
+    term_put_string_at(10, 1, -1, colour_light_green, "緑です");
+    term_put_string_at(20, 2, -1, colour_violet, "a<b");
+    term_refresh();
+    headless_file_dialog_answer = tree.path("user/shot.html");
+    EXPECT_TRUE(headless_menu_choose(main.window, 452));
+    ASSERT_EQ(headless_dialogs.size(), 1u);
+    EXPECT_TRUE(headless_dialogs[0].save);
+    EXPECT_EQ(headless_dialogs[0].title, "HTMLでスクリーンダンプを保存");
+    EXPECT_EQ(headless_dialogs[0].pattern, "*.html");
+    EXPECT_EQ(headless_dialogs[0].default_extension, "html");
+    const std::string html = read_whole_file(tree.path("user/shot.html"));
+    struct shown {
+        const char* drawn;
+        const char* written;
+    };
+    for (const shown& text : {shown{"red", "red"}, shown{"緑です", "緑です"}, shown{"a<b", "a&lt;b"}}) {
+        SCOPED_TRACE(text.written);
+        uint32_t colour = 0;
+        for (const headless_draw& d : headless_draws)
+            if (d.kind == headless_draw_text && d.text == text.drawn) colour = d.colour;
+        char font[64];
+        std::snprintf(font, sizeof font, "<font color=\"#%06x\">%s</font>", colour & 0xFFFFFF, text.written);
+        EXPECT_NE(html.find(font), std::string::npos) << font;
+    }
+    EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(MenuCommands, StatesFollowThePlay) {
     make();
     game_under_way = 1;
@@ -121,6 +159,23 @@ TEST_F(MenuCommands, StatesFollowThePlay) {
     EXPECT_FALSE(enabled(101));
     EXPECT_TRUE(enabled(110));
     EXPECT_TRUE(ticked(409));
+    game_started = 1;
+    headless_menu_open(main.window);
+    EXPECT_TRUE(enabled(901));
+}
+
+// Help at a command prompt is the game's own help command, read next.
+TEST_F(MenuCommands, HelpTypesTheHelpKey) {
+    make();
+    game_started = game_under_way = awaiting_command = 1;
+    term_push_key('a');
+    EXPECT_TRUE(headless_menu_choose(main.window, 901));
+    char key;
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(key, 'a');
+    ASSERT_EQ(term_get_key(&key, false, true), 0);
+    EXPECT_EQ(key, '?');
+    EXPECT_TRUE(logged.empty());
 }
 
 struct refusal_case {

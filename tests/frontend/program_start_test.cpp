@@ -275,6 +275,20 @@ TEST_F(WholeStart, TheCloseBoxEndsTheIdleProgram) {
     EXPECT_TRUE(fs::exists(settings()));
 }
 
+// Logging off at the idle prompt only keeps the window settings.
+TEST_F(WholeStart, TheSessionEndAtTheIdlePromptEndsTheProgram) {
+    auto run = [this] {
+        start_front_end(program.c_str(), "");
+        headless_post_session_end(front_end_windows[0].window);
+        events_process_pending();
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::exists(settings()));
+    for (const auto& entry : fs::directory_iterator(root / "lib" / "save"))
+        EXPECT_EQ(entry.path().filename(), ".gitignore") << "nothing saved";
+}
+
 TEST_F(WholeStart, AWantedWallpaperIsTurnedOffWithAWarning) {
     profile_write_int(settings().c_str(), "Dravund", "BackGround", 1);
     auto run = [this] {

@@ -16,11 +16,23 @@
 #include "data/quests.h"
 #include "foundation/format.h"
 #include "foundation/memory.h"
+#include "foundation/term.h"
 #include "world/cave_grid.h"
 
 namespace {
 
 void ignore_text(const char*) {}
+
+char waited_key = 27;
+
+int key_at_each_wait(int code, int) {
+    if (code == hook_event) term_push_key(waited_key);
+    return 0;
+}
+
+int draws_nothing(int, int, int) { return 0; }
+int writes_nothing(int, int, int, uint8_t, const char*) { return 0; }
+int moves_nothing(int, int) { return 0; }
 
 [[noreturn]] void quit_is_a_crash(const char* text) {
     std::fprintf(stderr, "a reader quit: %s\n", text ? text : "(no text)");
@@ -98,4 +110,16 @@ void fuzz_small_tables() {
     ego_info_array = allocate_records<ego_info>(fuzz_table_count);
     quest_list = allocate_records<quest_record>(quest_count);
     for (grid_cell*& row : cave_rows) row = allocate_records<grid_cell>(cave_column_count);
+}
+
+void fuzz_silent_terminal(term_record* t, char key) {
+    waited_key = key;
+    term_prepare(t, 80, 24, 64);
+    term_hook_set hooks{};
+    hooks.general_hook = key_at_each_wait;
+    hooks.wipe_hook = draws_nothing;
+    hooks.text_hook = writes_nothing;
+    hooks.cursor_hook = moves_nothing;
+    term_install_hooks(t, hooks);
+    term_make_current(t);
 }

@@ -32,6 +32,12 @@ bool fuzz_write_file(const std::string& path, const uint8_t* data, size_t size);
 // function may change.
 void fuzz_each_line(const uint8_t* data, size_t size, void (*line_fn)(char* line));
 
+// Makes t an 80 x 24 terminal that draws nothing and finds key queued at
+// every wait for a key, and makes it current: for readers that show what
+// they read.
+struct term_record;
+void fuzz_silent_terminal(term_record* t, char key);
+
 // Small zeroed tables for features, kinds, races, artifacts, egos and quests,
 // with their counts set, and the cave rows: made once.
 void fuzz_small_tables();

@@ -17,30 +17,13 @@ namespace {
 std::string path;
 term_record terminal;
 
-int keys_are_escape(int code, int) {
-    // A wait for a key finds ESC queued.
-    if (code == hook_event) term_push_key(27);
-    return 0;
-}
-
-int draws_nothing(int, int, int) { return 0; }
-int writes_nothing(int, int, int, uint8_t, const char*) { return 0; }
-int moves_nothing(int, int) { return 0; }
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_quiet_hooks();
     apex_dir = fuzz_folder("apex");
     path = std::string(apex_dir) + "/scores.raw";
-    term_prepare(&terminal, 80, 24, 64);
-    term_hook_set hooks{};
-    hooks.general_hook = keys_are_escape;
-    hooks.wipe_hook = draws_nothing;
-    hooks.text_hook = writes_nothing;
-    hooks.cursor_hook = moves_nothing;
-    term_install_hooks(&terminal, hooks);
-    term_make_current(&terminal);
+    fuzz_silent_terminal(&terminal, 27);
     std::strcpy(player_name, "ファズ");
     player.level = player.max_level = 5;
     player.max_exp = 1234;

@@ -288,8 +288,8 @@ TEST_F(Commands, RestingAndCounts) {
     EXPECT_EQ(command_count_typed, 0);
 }
 
-// Unknown keys ring the bell with the hint to the help; commands not in the
-// game yet say so; in the arena magic and missiles are refused.
+// Unknown keys ring the bell with the hint to the help; in the arena magic
+// and missiles are refused.
 TEST_F(Commands, TheDispatcherRefuses) {
     draw_level({"#####", "#.@.#", "#####"});
     move_player_to('@');
@@ -304,10 +304,6 @@ TEST_F(Commands, TheDispatcherRefuses) {
     ASSERT_FALSE(main_window.w->sounds.empty());
     EXPECT_EQ(main_window.w->sounds.back(), sound_bell);
 
-    command_code = '(';
-    dispatch_command();
-    EXPECT_EQ(last_message(), "画面ダンプの読み込みのコマンドは、まだ作られていません。");
-    EXPECT_EQ(energy_used, 0);
     command_code = 'V';
     dispatch_command();
     EXPECT_EQ(last_message(), "Quorvelinth 1.0.1");

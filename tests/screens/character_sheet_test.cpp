@@ -7,6 +7,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/quests.h"
+#include "data/paths.h"
 #include "data/towns.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
@@ -15,14 +16,18 @@
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "objects/object_classes.h"
+#include "objects/object_flags.h"
 #include "objects/object_kinds.h"
+#include "objects/object_record.h"
 #include "objects/pack.h"
+#include "monsters/race_flags.h"
 #include "persist/character_name.h"
 #include "player/mutations.h"
 #include "player/pending_work.h"
 #include "player/player_fixture.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
+#include "screens/character_dump.h"
 #include "screens/character_sheet.h"
 #include "screens/options.h"
 #include "support/fixture_level.h"
@@ -30,6 +35,7 @@
 #include "support/headless_term.h"
 #include "support/object_tables.h"
 #include "support/saved_globals.h"
+#include "support/temp_tree.h"
 #include "world/level_state.h"
 
 namespace {
@@ -477,3 +483,175 @@ TEST_F(CharacterSheet, TheEquipmentSymbolsOnRowSeven) {
 }
 
 }  // namespace
+
+// --- the character dump ---
+
+struct CharacterDump : CharacterSheet {
+    temp_tree tree;
+    saved_globals dump_settings{user_dir, dump_messages, dump_abilities, player.max_depth, player.mutations,
+                                preserve_mode, auto_scum, ironman_autoscum, munchkin_death, not_scoring_flags,
+                                quick_messages, player.skip_more_prompts};
+    std::vector<store_record> stores = std::vector<store_record>(stores_per_town);
+    std::vector<object_record> home_stock = std::vector<object_record>(240);
+
+    void SetUp() override {
+        CharacterSheet::SetUp();
+        tree.use_folder(user_dir, "user");
+        dump_messages = dump_abilities = 0;
+        preserve_mode = 1;
+        auto_scum = ironman_autoscum = munchkin_death = 0;
+        not_scoring_flags = 0;
+        quick_messages = 1;
+        player.skip_more_prompts = 0;
+        player.mutations = 0;
+        player.max_depth = 0;
+        stores[store_home].capacity = 240;
+        stores[store_home].stock = home_stock.data();
+        places.towns[1].stores = stores.data();
+        clear_message_log();
+    }
+    void messages(int n) {
+        for (int i = 0; i < n; ++i) add_to_message_log(("message " + std::to_string(i)).c_str());
+    }
+    void home_objects(int n) {
+        const int k = kind(tval_bow, 13, "短弓", '}');
+        for (int i = 0; i < n; ++i) init_object_from_kind(&home_stock[i], k);
+        stores[store_home].stock_count = static_cast<int16_t>(n);
+    }
+    std::string dump(const char* name = "arda.txt") {
+        EXPECT_EQ(write_character_dump(name), 0);
+        return read_whole_file(tree.path(std::string("user/") + name));
+    }
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(CharacterDump, APlayedGameHoldsEverySectionInOrder) {
+    warrior();
+    pack_objects[0] = pack_objects[slot_weapon];
+    pack_count = 1;
+    home_objects(13);
+    player.max_depth = 5;
+    player.mutations = mutation_table[0].bit;
+    const int unique = tables.add_race(10);
+    tables.races[unique].flags1 |= race_unique.mask;
+    tables.races[unique].max_alive = 0;
+    const int orc = tables.add_race(3);
+    tables.races[orc].max_alive = 100;
+    tables.races[orc].kills_this_life = 5;
+    dead_flag = 1;
+    messages(200);
+    dump_messages = 1;
+    headless_type(screen, "y");
+
+    const std::string text = dump();
+    const char* sections[] = {
+        "  [Quorvelinth 1.0.1 キャラクタ情報]\n\n",
+        "名前  : アルダ",
+        "能力修正",
+        "\n  [クエスト情報]\n\n《帰還場所》\n  5 階 (250 フィート)\n",
+        "\n  [死ぬ直前のメッセージ]\n\n> message 169\n",
+        "> message 199\n\n",
+        "\n\n  [その他の情報]\n\n 保存モード:         ON\n 自動選り好み  :     OFF\n ランダムクエスト数: 0",
+        "\n\n 6 体の敵を倒しています。\n",
+        "\n\n  [突然変異]\n\n",
+        mutation_table[0].list_line,
+        "  [ キャラクタの装備 ]\n\na) ",
+        "l) (なし)\n\n\n",
+        "  [ キャラクタの持ち物 ]\n\na) ",
+        "  [ 我が家のアイテム ]\n\n ( 1 ページ )\na) ",
+        "\n ( 2 ページ )\na) ",
+        "  [メッセージ ログ(直前の 200 行)]\n\nmessage 0\n",
+        "message 199\n\n\n",
+    };
+    size_t at = 0;
+    for (const char* s : sections) {
+        const size_t found = text.find(s, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << s;
+        if (found != std::string::npos) at = found + 1;
+    }
+    EXPECT_EQ(count(text, "\n> "), 31);
+    EXPECT_EQ(count(text, ") (なし)\n"), 10);
+    EXPECT_EQ(text.find("> message 168\n"), std::string::npos);
+    EXPECT_EQ(text.find(" \n"), std::string::npos) << "trailing blanks of the sheet are cut";
+    EXPECT_EQ(message_text_by_age(0), std::string("キャラクタ情報のファイルへの書き出しに成功しました。"));
+}
+
+TEST_F(CharacterDump, WhoGetsTheLastMessagesAndTheLog) {
+    struct case_row {
+        const char* name;
+        uint8_t dead;
+        int16_t winner;
+        uint8_t log_option;
+        int last_messages; // lines of "> "
+    };
+    const case_row rows[] = {
+        {"living", 0, 0, 0, 0},
+        {"a dead winner", 1, 1, 0, 0},
+        {"dead with ten messages", 1, 0, 0, 10},
+        {"log asked for and declined", 1, 0, 1, 10},
+    };
+    warrior();
+    int file = 0;
+    for (const case_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = "dump" + std::to_string(file++) + ".txt";
+        clear_message_log();
+        messages(10);
+        dead_flag = row.dead;
+        winner_flag = row.winner;
+        dump_messages = row.log_option;
+        screen->screens_at_waits.clear();
+        if (row.log_option) headless_type(screen, "n");
+        const std::string text = dump(name.c_str());
+        EXPECT_EQ(count(text, "\n> "), row.last_messages);
+        EXPECT_EQ(text.find("[死ぬ直前のメッセージ]") != std::string::npos, row.last_messages > 0);
+        EXPECT_EQ(text.find("[メッセージ ログ"), std::string::npos);
+        bool asked = false;
+        for (const std::string& s : screen->screens_at_waits)
+            asked = asked || s.find("メッセージログ(10 行)も出力しますか？") != std::string::npos;
+        EXPECT_EQ(asked, row.log_option != 0);
+        EXPECT_EQ(text.find("[ 我が家のアイテム ]"), std::string::npos); // an empty home
+    }
+}
+
+TEST_F(CharacterDump, AnExistingFileOrAFolderOutsideIsNotWritten) {
+    warrior();
+    tree.write("user/mine.txt", "kept\n");
+    headless_type(screen, "n ");
+    EXPECT_EQ(write_character_dump("mine.txt"), -1);
+    EXPECT_EQ(read_whole_file(tree.path("user/mine.txt")), "kept\n");
+    EXPECT_EQ(message_text_by_age(0), std::string("キャラクタ情報のファイルへの書き出しに失敗しました！"));
+
+    player.skip_more_prompts = 0;
+    headless_type(screen, "y ");
+    EXPECT_EQ(write_character_dump("mine.txt"), 0);
+    EXPECT_NE(read_whole_file(tree.path("user/mine.txt")).find("[ キャラクタの持ち物 ]"), std::string::npos);
+
+    player.skip_more_prompts = 0;
+    headless_type(screen, "  ");
+    EXPECT_EQ(write_character_dump("../out.txt"), -1);
+    EXPECT_EQ(read_whole_file(tree.path("out.txt")), "");
+}
+
+// With dump_abilities an artifact's line is followed by its abilities; a
+// plain object's is not.
+TEST_F(CharacterDump, AbilitiesFollowAnArtifactsLine) {
+    warrior();
+    saved_globals known{artifact_info_array, artifact_info_count};
+    object_record& sword = pack_objects[slot_weapon];
+    sword.name1 = static_cast<uint8_t>(tables.add_artifact(1000));
+    add_object_flag(&sword, object_flag_named("RES_FIRE"));
+    pack_objects[0] = pack_objects[slot_bow];
+    dump_abilities = 1;
+    const std::string text = dump();
+    const size_t weapon = text.find("a) ");
+    const size_t resist = text.find("  耐性:", weapon);
+    ASSERT_NE(resist, std::string::npos);
+    EXPECT_LT(resist, text.find("b) ", weapon)) << "right after the artifact's line";
+    const size_t pack = text.find("[ キャラクタの持ち物 ]");
+    EXPECT_EQ(text.find("  耐性:", pack), std::string::npos) << "the bow has none";
+}

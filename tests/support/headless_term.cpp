@@ -95,6 +95,7 @@ int headless_tile_hook(int x, int y, int n, const uint8_t* attrs, const char* ch
 
 void feed_one_key(headless_window* w) {
     w->screens_at_waits.push_back(headless_screen(w));
+    w->cells_at_waits.push_back(w->cells);
     if (w->script_pos < w->script.size()) {
         term_push_key(w->script[w->script_pos++]);
         w->starved_waits = 0;

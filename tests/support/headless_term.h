@@ -57,6 +57,8 @@ struct headless_window {
     // Each wait for a key first records the screen as headless_screen gives it,
     // so that a test sees what the player saw before each key.
     std::vector<std::string> screens_at_waits;
+    // The cells at each wait, as cells holds them then.
+    std::vector<std::vector<headless_cell>> cells_at_waits;
 
     int bell_count = 0;
     std::vector<int> sounds, music, delays; // values of hook_sound, hook_music, hook_delay

@@ -48,3 +48,6 @@ void connect_keyboard(platform_window* w);
 void release_keyboard(platform_window* w);
 void connect_mouse(platform_window* w);
 void release_menu_bar(platform_window* w);
+// Before the window is realised: the end of the desktop session reaches its
+// session_ending handler (session_end.cpp).
+void connect_session_end(platform_window* w);

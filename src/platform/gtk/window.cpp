@@ -148,6 +148,7 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     g_signal_connect(w->window, "notify::is-active", G_CALLBACK(on_active), w);
     connect_keyboard(w);
     connect_mouse(w);
+    connect_session_end(w);
     gtk_widget_show_all(w->box);
     return w;
 }

@@ -27,6 +27,9 @@ void deliver(const headless_event& e) {
     case headless_event_close:
         if (w->handlers.close) w->handlers.close(w->handlers.data);
         break;
+    case headless_event_session_end:
+        if (w->handlers.session_ending) w->handlers.session_ending(w->handlers.data);
+        break;
     case headless_event_activate:
         if (w->handlers.activated) w->handlers.activated(w->handlers.data, e.width != 0);
         break;
@@ -53,6 +56,10 @@ void headless_post_resize(platform_window* w, int width, int height, window_stat
 
 void headless_post_close(platform_window* w) {
     headless_queue_event({headless_event_close, w, 0, 0, window_state_restored});
+}
+
+void headless_post_session_end(platform_window* w) {
+    headless_queue_event({headless_event_session_end, w, 0, 0, window_state_restored});
 }
 
 void headless_post_activate(platform_window* w, bool active) {

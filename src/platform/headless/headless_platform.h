@@ -111,6 +111,8 @@ extern std::string headless_missing_face;
 // event processing as the toolkit would.
 void headless_post_resize(platform_window* w, int width, int height, window_state state);
 void headless_post_close(platform_window* w);
+// The desktop session ends: the window is asked to save (session_ending).
+void headless_post_session_end(platform_window* w);
 void headless_post_activate(platform_window* w, bool active);
 // Forgets every queued event, drawing record, message box and count, the
 // clipboard and the dialogs' answers, and gives the display its own size.

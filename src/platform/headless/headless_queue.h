@@ -7,6 +7,7 @@ enum headless_event_kind : int {
     headless_event_close,
     headless_event_paint,
     headless_event_activate, // width 1 active, 0 not
+    headless_event_session_end,
 };
 
 struct headless_event {

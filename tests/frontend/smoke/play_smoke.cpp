@@ -38,6 +38,14 @@
 //       menu, each picture saved with "tiles-" and the set's name, and the
 //       program must say nothing of trouble (run it with SDL_AUDIODRIVER=dummy
 //       where there is no sound device).
+//   qv_play_smoke menus PROGRAM LIB WORK SHOT
+//       a character born as in the birth run; in the town the screen saved
+//       with ')' as text and loaded back with '(' (the very pixels again),
+//       saved as HTML, the character dump written from the sheet; then every
+//       menu item but the movie's and the tile sets (the tiles run has them)
+//       chosen, each screen or dialog saved with "menu-" and its name; last
+//       the desktop session ends, which saves and ends the program, and the
+//       save opens again as it was left.
 //   qv_play_smoke movie PROGRAM LIB WORK SHOT
 //       the birth run with a recording on the first level: ']' offers the
 //       movie file (saved as "movie-name"), two steps are recorded and ']'
@@ -49,6 +57,7 @@
 //       saves it as SHOT, closes it and checks the exit status and the message.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -71,6 +80,7 @@
 #include "frontend/window_settings.h"
 #include "platform/events.h"
 #include "reference_text.h"
+#include "platform/text_convert.h"
 #include "screens/colours.h"
 
 namespace fs = std::filesystem;
@@ -470,7 +480,7 @@ void wait_for_text(Window main, const main_window_look& look, const text_check& 
 }
 
 // Keys as the player presses them: letters, digits and space by themselves,
-// Enter as Return, '>' with Shift, control-X as Control and x.
+// Enter as Return, shifted symbols with Shift, control keys with Control.
 void press_keys(const std::string& keys) {
     for (char k : keys) {
         if (k == '\r') {
@@ -483,12 +493,18 @@ void press_keys(const std::string& keys) {
             key(XK_Shift_L, false);
         } else if (k == 27) {
             tap(XK_Escape);
-        } else if (k == 0x18) {
+        } else if (k >= 1 && k <= 26) {
             key(XK_Control_L, true);
-            tap(XK_x);
+            tap(KeySym('a' + k - 1));
             key(XK_Control_L, false);
         } else {
-            tap(KeySym(k));
+            // A symbol of a shifted key, as ')' or 'C', is typed with Shift.
+            const KeySym sym = KeySym(static_cast<unsigned char>(k));
+            const KeyCode code = XKeysymToKeycode(display, sym);
+            const bool shifted = code && XkbKeycodeToKeysym(display, code, 0, 0) != sym;
+            if (shifted) key(XK_Shift_L, true);
+            tap(sym);
+            if (shifted) key(XK_Shift_L, false);
         }
         pause_ms(100);
     }
@@ -618,17 +634,18 @@ void choose_in_dialog(const char* location, const fs::path& shot, const char* na
 // into the dialog's location, the level checked against the picture taken
 // before the quit, then save and quit again.
 void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path& shot, const main_window_look& look,
-                     const image& left_in_dungeon) {
+                     const image& left_in_dungeon, const text_check& place = {"opened", 70, 23, 2, "地下 1 階"},
+                     const char* left_picture = "dungeon") {
     if (!fs::exists(work / "lib" / "save" / "smoke")) fail("the quit left no save file lib/save/smoke");
     Window main = start_to_idle_prompt(copy, work, shot, look, "idle-again");
     choose_from_file_menu(main, XK_o);
     choose_in_dialog("smoke\r", shot, "open-dialog");
-    wait_for_text(main, look, {"opened", 70, 23, 2, "地下 1 階"}, shot, work);
+    wait_for_text(main, look, place, shot, work);
     pause_ms(500);
     const std::vector<int> rows = differing_rows(left_in_dungeon, capture(main), look, 1, 23);
     if (!rows.empty())
         fail("the opened game's screen differs from the one saved in rows " + column_list(rows) + "; see " +
-             picture_name(shot, "dungeon").string() + " and " + picture_name(shot, "opened").string());
+             picture_name(shot, left_picture).string() + " and " + picture_name(shot, place.screen).string());
 
     press_keys("\x18");
     wait_for_text(main, look, {"quit-again", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, shot, work);
@@ -664,31 +681,56 @@ void play_recorded_movie(const fs::path& copy, const fs::path& work, const fs::p
         fail("the program did not end with status 0 after the movie: " + read_file(work / "stderr.txt"));
 }
 
-void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
-               bool tiles_and_sound, bool movie = false) {
-    fs::path copy = fresh_work(program, work);
+// The birth screens from File -> New to the opening story, and the keys
+// pressed on each.
+struct birth_step {
+    text_check shown;
+    const char* keys;
+};
+const birth_step birth_steps[] = {
+    {{"sex", 10, 10, 1, "性別を選んで下さい (a-b) '*'でランダム, '='で初期オプション設定:"}, "b"},
+    {{"race", 10, 10, 1, "種族を選んで下さい (a-i) ('='初期オプション設定):"}, "e"},
+    {{"class", 10, 10, 1, "職業を選んで下さい (a-f) ('='初期オプション設定):"}, "a"},
+    {{"quests", 5, 15, 1, "追加クエストの数 (5以下)"}, "2\r"},
+    {{"review", 2, 23, 1, "['r'で次の数値, Enterでこの数値に決定]"}, "r"},
+    {{"reroll", 2, 23, 1, "['r'で次の数値, 'p'で前の数値, Enterでこの数値に決定]"}, "\r"},
+    {{"history", 20, 11, 13, "(キャラクターの生い立ち - 編集モード)"}, "smoke\r"},
+    {{"name", 0, 0, 1, "キャラクタの名前を入力して下さい:"}, "smoke\r"},
+    {{"confirm", 14, 23, 1, "[ 'Q' で中断, 'S' で初めから, Enter でゲーム開始 ]"}, "\r"},
+    {{"story", 10, 5, 1, "冥王ゴルザスが虚空より舞い戻った！"}, " "},
+};
+
+// A copy of the program and its tree in work, started, and a character made
+// through File -> New and every birth screen up to the opening story.
+struct started_game {
+    fs::path copy;
+    main_window_look look;
+    Window main;
+};
+started_game start_new_character(const fs::path& program, const fs::path& lib, const fs::path& work,
+                                 const fs::path& shot, bool sound) {
+    started_game g;
+    g.copy = fresh_work(program, work);
     fs::copy(lib, work / "lib", fs::copy_options::recursive);
     for (const char* folder : {"graf", "sound", "music"}) fs::create_directories(work / "lib" / "xtra" / folder);
-    if (tiles_and_sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
-    const main_window_look look = read_main_window_look(work);
-    Window main = start_to_idle_prompt(copy, work, shot, look, "idle");
-    choose_from_file_menu(main, XK_n);
+    if (sound) std::ofstream(work / "quorvelinth.INI", std::ios::binary) << "[Dravund]\nSound=1\n";
+    g.look = read_main_window_look(work);
+    g.main = start_to_idle_prompt(g.copy, work, shot, g.look, "idle");
+    choose_from_file_menu(g.main, XK_n);
+    for (const birth_step& step : birth_steps) {
+        wait_for_text(g.main, g.look, step.shown, shot, work);
+        press_keys(step.keys);
+    }
+    return g;
+}
 
-    // Each screen, and the keys pressed on it.
-    const struct {
-        text_check shown;
-        const char* keys;
-    } steps[] = {
-        {{"sex", 10, 10, 1, "性別を選んで下さい (a-b) '*'でランダム, '='で初期オプション設定:"}, "b"},
-        {{"race", 10, 10, 1, "種族を選んで下さい (a-i) ('='初期オプション設定):"}, "e"},
-        {{"class", 10, 10, 1, "職業を選んで下さい (a-f) ('='初期オプション設定):"}, "a"},
-        {{"quests", 5, 15, 1, "追加クエストの数 (5以下)"}, "2\r"},
-        {{"review", 2, 23, 1, "['r'で次の数値, Enterでこの数値に決定]"}, "r"},
-        {{"reroll", 2, 23, 1, "['r'で次の数値, 'p'で前の数値, Enterでこの数値に決定]"}, "\r"},
-        {{"history", 20, 11, 13, "(キャラクターの生い立ち - 編集モード)"}, "smoke\r"},
-        {{"name", 0, 0, 1, "キャラクタの名前を入力して下さい:"}, "smoke\r"},
-        {{"confirm", 14, 23, 1, "[ 'Q' で中断, 'S' で初めから, Enter でゲーム開始 ]"}, "\r"},
-        {{"story", 10, 5, 1, "冥王ゴルザスが虚空より舞い戻った！"}, " "},
+void run_birth(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot,
+               bool tiles_and_sound, bool movie = false) {
+    const started_game g = start_new_character(program, lib, work, shot, tiles_and_sound);
+    const fs::path& copy = g.copy;
+    const main_window_look& look = g.look;
+    const Window main = g.main;
+    const birth_step steps[] = {
         // A new character arrives in the town just below its staircase down.
         {{"town", 71, 23, 1, "ロウェン"}, "8>"},
         {{"stairs", 0, 0, 1, "階段を下りて新たなる迷宮へと足を踏み入れた。"}, "\r"},
@@ -698,7 +740,7 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
         {{"quit", 40, 0, 1, "リターンキーか ESC キーを押して下さい。"}, "\x1b"},
     };
     image left_in_dungeon;
-    for (const auto& step : steps) {
+    for (const birth_step& step : steps) {
         if (std::strcmp(step.shown.screen, "town") == 0) take_colours_of(lib);
         wait_for_text(main, look, step.shown, shot, work);
         if (std::strcmp(step.shown.screen, "dungeon") == 0) {
@@ -727,6 +769,230 @@ void run_birth(const fs::path& program, const fs::path& lib, const fs::path& wor
                 picture_name(shot, "*").c_str());
 }
 
+
+// --- the menus, the dumps and the end of the session, in play ---
+
+// The picture of the whole display, dialogs and sub-windows with it.
+void save_display(const fs::path& shot, const std::string& name) {
+    save_png(capture(DefaultRootWindow(display)), picture_name(shot, name));
+}
+
+// A menu of the bar opened by Alt and its letter, then the keys that walk to
+// an item (letters of items; arrows from the first item, which the menu
+// opens on; Return).
+void choose_from_menu(Window main, KeySym menu, const std::vector<KeySym>& walk) {
+    focus(main);
+    // Out of the way of the menus, which would select what lies under it.
+    XTestFakeMotionEvent(display, -1, DisplayWidth(display, DefaultScreen(display)) - 1,
+                         DisplayHeight(display, DefaultScreen(display)) - 1, CurrentTime);
+    XSync(display, False);
+    key(XK_Alt_L, true);
+    tap(menu);
+    key(XK_Alt_L, false);
+    pause_ms(400);
+    for (KeySym k : walk) {
+        tap(k);
+        pause_ms(250);
+    }
+}
+
+// The dialog a menu item opens, its picture saved under the name, focused
+// for the keys that answer it.
+Window dialog_from_menu(Window main, KeySym menu, const std::vector<KeySym>& walk, const fs::path& shot,
+                        const std::string& name) {
+    choose_from_menu(main, menu, walk);
+    Window dialog = wait_for_dialog(30);
+    pause_ms(800);
+    save_png(capture(dialog), picture_name(shot, name));
+    focus(dialog);
+    return dialog;
+}
+
+// Waits until the main window's picture differs from before in more than a
+// few pixels; the picture then.
+image wait_for_change(Window main, const image& before, const std::string& what, const fs::path& work) {
+    for (int tries = 0; tries < 100; tries++) {
+        if (poll_child()) fail("the program ended at " + what + ": " + read_file(work / "stderr.txt"));
+        pause_ms(100);
+        image im = capture(main);
+        if (differing_pixels(im, before) > 200) {
+            pause_ms(300);
+            return capture(main);
+        }
+    }
+    fail("nothing changed on the screen at " + what);
+}
+
+// The session manager's request to save, as a desktop sends it when the user
+// logs off: a WM_PROTOCOLS message naming WM_SAVE_YOURSELF.
+void send_session_end(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_SAVE_YOURSELF", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, w, False, NoEventMask, &e);
+    XSync(display, False);
+}
+
+// The texts in the file in this order.
+void expect_in_order(const fs::path& file, const std::vector<std::string>& texts) {
+    const std::string all = read_file(file);
+    size_t at = 0;
+    for (const std::string& t : texts) {
+        const size_t found = all.find(t, at);
+        if (found == std::string::npos)
+            fail(file.string() + " lacks, or has out of order: " + sjis_to_utf8(t.c_str()));
+        at = found + t.size();
+    }
+}
+
+// The town in the main window again, after a menu command or a screen.
+const text_check back_in_town = {"town-again", 71, 23, 1, "ロウェン"};
+
+void run_menus(const fs::path& program, const fs::path& lib, const fs::path& work, const fs::path& shot) {
+    const started_game g = start_new_character(program, lib, work, shot, false);
+    const fs::path& copy = g.copy;
+    const main_window_look& look = g.look;
+    const Window main = g.main;
+    take_colours_of(lib);
+    wait_for_text(main, look, {"town", 71, 23, 1, "ロウェン"}, shot, work);
+    // Files a player of the copied tree may have left would be asked about.
+    const fs::path user = work / "lib" / "user";
+    for (const char* name : {"dump.txt", "screen.html", "smoke.txt", "menu-shot.html"}) fs::remove(user / name);
+
+    // The snapshot as text, taken with the question on the top line.
+    press_keys(")");
+    wait_for_text(main, look, {"dump-asked", 0, 0, 1, "記念撮影しますか？ [(y)es/(h)tml/(n)o]"}, shot, work);
+    const image snapped = capture(main);
+    press_keys("yn");
+    wait_for_text(main, look, {"dump-written", 0, 0, 1, "画面(記念撮影)をファイルに書き出しました。"}, shot, work);
+    press_keys(" 2");
+    // Loaded back after a step: the very pixels of the screen it was taken of.
+    press_keys("(");
+    wait_for_text(main, look, {"dump-loaded", 0, 0, 1, "ファイルに書き出された画面(記念撮影)をロードしました。"}, shot,
+                  work);
+    const std::vector<int> rows = differing_rows(snapped, capture(main), look, 1, 23);
+    if (!rows.empty())
+        fail("the loaded snapshot differs from the screen it was taken of in rows " + column_list(rows) + "; see " +
+             picture_name(shot, "dump-asked").string() + " and " + picture_name(shot, "dump-loaded").string());
+    press_keys(" ");
+    // As HTML under the name offered.
+    press_keys(")h\r");
+    wait_for_text(main, look, {"html-written", 0, 0, 1, "画面(記念撮影)をファイルに書き出しました。"}, shot, work);
+    press_keys(" ");
+    expect_in_order(user / "screen.html", {"<pre><font color=\"#", "ロウェン", "</pre>"});
+
+    // The character dump from the sheet.
+    press_keys("C");
+    wait_for_text(main, look, {"sheet", 26, 1, 1, "名前  :"}, shot, work);
+    press_keys("f");
+    wait_for_text(main, look, {"dump-name", 0, 0, 1, "ファイルネーム:"}, shot, work);
+    press_keys("\r");
+    wait_for_text(main, look, {"dump-done", 0, 0, 1, "キャラクタ情報のファイルへの書き出しに成功しました。"}, shot, work);
+    press_keys(" \x1b");
+    wait_for_text(main, look, back_in_town, shot, work);
+    expect_in_order(user / "smoke.txt", {"  [Quorvelinth 1.0.1 キャラクタ情報]", "名前  : smoke", "能力修正",
+                                          "[クエスト情報]", "[その他の情報]", "[ キャラクタの装備 ]",
+                                          "[ キャラクタの持ち物 ]"});
+
+    // File: save, scores.
+    choose_from_menu(main, XK_f, {XK_s});
+    wait_for_text(main, look, {"menu-save", 0, 0, 1, "ゲームをセーブしています... 終了"}, shot, work);
+    if (!fs::exists(work / "lib" / "save" / "smoke")) fail("File -> Save wrote no save file");
+    press_keys(" ");
+    image before = capture(main);
+    choose_from_menu(main, XK_f, {XK_c});
+    wait_for_change(main, before, "File -> Scores", work);
+    save_display(shot, "menu-scores");
+    press_keys("\x1b");
+    wait_for_text(main, look, back_in_town, shot, work);
+    press_keys(" ");
+
+    // Window: a sub-window shown, kept on top, the main window's font dialog,
+    // its cells wider and narrower again, the sub-window hidden.
+    choose_from_menu(main, XK_w, {XK_v, XK_Down, XK_Return});
+    pause_ms(800);
+    save_display(shot, "menu-view-term1");
+    choose_from_menu(main, XK_w, {XK_p, XK_Return});
+    pause_ms(500);
+    save_display(shot, "menu-keep-on-top");
+    dialog_from_menu(main, XK_w, {XK_f, XK_Return}, shot, "menu-font");
+    tap(XK_Escape);
+    pause_ms(500);
+    before = capture(main);
+    choose_from_menu(main, XK_w, {XK_Down, XK_Down, XK_Down, XK_Right, XK_Return});
+    wait_for_change(main, before, "the wider cells", work);
+    save_display(shot, "menu-wider");
+    choose_from_menu(main, XK_w, {XK_Down, XK_Down, XK_Down, XK_Down, XK_Right, XK_Return});
+    pause_ms(800);
+    choose_from_menu(main, XK_w, {XK_v, XK_Down, XK_Return});
+    pause_ms(500);
+    press_keys("\x12"); // the screen drawn again in full
+    wait_for_text(main, look, back_in_town, shot, work);
+
+    // Options: sound on and off, the wallpaper (none in this tree), its
+    // chooser, the HTML dump through the save dialog, Low Priority on and off.
+    choose_from_menu(main, XK_o, {XK_s});
+    pause_ms(500);
+    choose_from_menu(main, XK_o, {XK_s});
+    pause_ms(500);
+    dialog_from_menu(main, XK_o, {XK_b}, shot, "menu-wallpaper");
+    tap(XK_Return);
+    pause_ms(500);
+    fs::copy_file(work / "lib" / "xtra" / "graf" / "8X8.BMP", work / "wall.bmp");
+    dialog_from_menu(main, XK_o, {XK_o}, shot, "menu-choose-wallpaper");
+    key(XK_Control_L, true);
+    tap(XK_l);
+    key(XK_Control_L, false);
+    pause_ms(300);
+    press_keys((work / "wall.bmp").string() + "\r");
+    pause_ms(1500);
+    save_display(shot, "menu-wallpaper-on");
+    choose_from_menu(main, XK_o, {XK_b});
+    pause_ms(500);
+    dialog_from_menu(main, XK_o, {XK_h}, shot, "menu-html-dialog");
+    press_keys("menu-shot.html\r");
+    for (int tries = 0; tries < 50 && !fs::exists(user / "menu-shot.html"); tries++) pause_ms(100);
+    expect_in_order(user / "menu-shot.html", {"<pre><font color=\"#", "ロウェン", "</pre>"});
+    choose_from_menu(main, XK_o, {XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Return});
+    pause_ms(300);
+    choose_from_menu(main, XK_o, {XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Return});
+    pause_ms(300);
+    press_keys("\x12");
+    wait_for_text(main, look, back_in_town, shot, work);
+
+    // Help: the game's help, then the spoiler notice.
+    // Alt and H is a key of the game's: the help menu lies left of the file
+    // menu, round the bar.
+    choose_from_menu(main, XK_f, {XK_Left, XK_g});
+    wait_for_text(main, look, {"menu-help", 0, 23, 1, "[ 番号を入力して下さい( ESCで終了 ) ]"}, shot, work);
+    press_keys("\x1b");
+    wait_for_text(main, look, back_in_town, shot, work);
+    dialog_from_menu(main, XK_f, {XK_Left, XK_s}, shot, "menu-spoilers");
+    tap(XK_Return);
+    pause_ms(500);
+
+    // Down the stairs (a step above, then the one the birth put it below),
+    // where the whole level shows on one screen; there logging off saves the
+    // game as it stands and ends the program.
+    press_keys("\x12" "88>");
+    wait_for_text(main, look, {"stairs", 0, 0, 1, "階段を下りて新たなる迷宮へと足を踏み入れた。"}, shot, work);
+    press_keys("\r");
+    wait_for_text(main, look, {"logged-off", 70, 23, 2, "地下 1 階"}, shot, work);
+    const image left = capture(main);
+    fs::remove(work / "lib" / "save" / "smoke");
+    send_session_end(main);
+    const int status = wait_for_end(30);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail("the program did not end with status 0 when the session ended: " + read_file(work / "stderr.txt"));
+    open_saved_game(copy, work, shot, look, left, {"opened", 70, 23, 2, "地下 1 階"}, "logged-off");
+    std::printf("qv_play_smoke: the dumps, every menu item but the movie's, and the end of the session; pictures %s; ok\n",
+                picture_name(shot, "*").c_str());
+}
+
 // Another face, its own cell and bold, drawn by runs rather than cell by cell.
 const char font_settings[] =
     "[Term-0]\nFont=DejaVu Sans Mono\nFontWid=11\nFontHgt=21\nFontWgt=700\nBizarre=0\n";
@@ -739,10 +1005,10 @@ const char sound_settings[] = "[Dravund]\nSound=1\n";
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (!(((mode == "start" || mode == "font" || mode == "big" || mode == "birth" || mode == "sound" ||
-            mode == "tiles" || mode == "movie") &&
+            mode == "tiles" || mode == "menus" || mode == "movie") &&
            argc == 6) ||
           (mode == "nolib" && argc == 5))) {
-        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles|movie PROGRAM LIB WORK SHOT | "
+        std::fprintf(stderr, "usage: qv_play_smoke start|font|big|birth|sound|tiles|menus|movie PROGRAM LIB WORK SHOT | "
                              "nolib PROGRAM WORK SHOT\n");
         return 2;
     }
@@ -758,6 +1024,8 @@ int main(int argc, char** argv) {
     else if (mode == "birth" || mode == "tiles" || mode == "movie")
         run_birth(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]),
                   mode == "tiles", mode == "movie");
+    else if (mode == "menus")
+        run_menus(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else if (mode == "big")
         run_big(fs::absolute(argv[2]), fs::absolute(argv[3]), fs::absolute(argv[4]), fs::absolute(argv[5]));
     else
