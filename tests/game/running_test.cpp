@@ -150,16 +150,22 @@ TEST_F(Running, StopsWhenAMonsterComesIntoView) {
     EXPECT_EQ(player_col, 8);
 }
 
+// Over floor, and over the town's streets, roads, bridges and boards as
+// over floor: the run starts on them and goes on to the far wall.
 TEST_F(Running, CrossesARoomUntilItsWallBreaksOff) {
-    draw_known({
-        "##########",
-        "#........#",
-        "#@.......#",
-        "#........#",
-        "##########",
-    });
-    run(6);
-    EXPECT_EQ(player_col, 8); // up against the far wall
+    for (const uint8_t ground : {feature_floor, uint8_t{12}, uint8_t{15}, uint8_t{93}, uint8_t{94}, uint8_t{95}}) {
+        draw_known({
+            "##########",
+            "#........#",
+            "#@.......#",
+            "#........#",
+            "##########",
+        });
+        for (int y = 1; y <= 3; ++y)
+            for (int x = 1; x <= 8; ++x) cave_rows[y][x].cell_feature = ground;
+        EXPECT_EQ(run(6), 7) << int(ground);
+        EXPECT_EQ(player_col, 8) << int(ground); // up against the far wall
+    }
 }
 
 TEST_F(Running, RefusesAKnownWallButNotTrees) {
