@@ -41,6 +41,10 @@ bool ignored_trees(uint8_t feature) { return feature == feature_trees && find_ig
 // boards): a run goes over them as over floor.
 bool town_ground(uint8_t f) { return f == 12 || f == 15 || (f >= 93 && f <= 95); }
 
+// The wall-like scenery of towns and fixed maps (building walls, hedges,
+// fences, pillars, statues): a run follows it as it follows granite.
+bool scenery(uint8_t f) { return f >= 98 && f <= 127; }
+
 const grid_cell* cell_toward(int direction, int row, int col, int* y, int* x) {
     *y = row + direction_dy[direction];
     *x = col + direction_dx[direction];
@@ -86,7 +90,7 @@ bool feature_stops_run(uint8_t f) {
     case feature_unchangeable:
         return false;
     default:
-        if (town_ground(f)) return false;
+        if (town_ground(f) || scenery(f)) return false;
         return !((f >= feature_magma && f <= feature_quartz_hidden_treasure) ||
                  (f >= feature_granite && f <= feature_permanent));
     }

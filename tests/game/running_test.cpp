@@ -168,6 +168,21 @@ TEST_F(Running, CrossesARoomUntilItsWallBreaksOff) {
     }
 }
 
+// Beside a building's wall, a hedge or a fence the run goes on as beside
+// granite, to the corridor's end.
+TEST_F(Running, FollowsTheTownsWallsAsGranite) {
+    for (const uint8_t scenery : {98, 105, 106, 108, 109, 110, 127}) {
+        draw_known({
+            "#########",
+            "#@....a##",
+            "#########",
+        });
+        for (int x = 0; x < level_width; ++x) cave_rows[0][x].cell_feature = cave_rows[2][x].cell_feature = scenery;
+        run(6);
+        EXPECT_TRUE(player_at('a')) << int(scenery) << ": " << player_col;
+    }
+}
+
 TEST_F(Running, RefusesAKnownWallButNotTrees) {
     draw_known({
         "#####",
