@@ -37,6 +37,14 @@ bool diagonal(int direction) { return (direction & 1) != 0; }
 
 bool ignored_trees(uint8_t feature) { return feature == feature_trees && find_ignore_trees; }
 
+// The open grounds the towns are laid with (roads, bridges, cobbles, sand,
+// boards): a run goes over them as over floor.
+bool town_ground(uint8_t f) { return f == 12 || f == 15 || (f >= 93 && f <= 95); }
+
+// The wall-like scenery of towns and fixed maps (building walls, hedges,
+// fences, pillars, statues): a run follows it as it follows granite.
+bool scenery(uint8_t f) { return f >= 98 && f <= 127; }
+
 const grid_cell* cell_toward(int direction, int row, int col, int* y, int* x) {
     *y = row + direction_dy[direction];
     *x = col + direction_dx[direction];
@@ -82,6 +90,7 @@ bool feature_stops_run(uint8_t f) {
     case feature_unchangeable:
         return false;
     default:
+        if (town_ground(f) || scenery(f)) return false;
         return !((f >= feature_magma && f <= feature_quartz_hidden_treasure) ||
                  (f >= feature_granite && f <= feature_permanent));
     }
@@ -93,7 +102,7 @@ bool open_area_wall(int direction) {
     const grid_cell* cell = cell_toward(direction, player_row, player_col, &y, &x);
     if (!cell || !(cell->cell_info & grid_memorised)) return false;
     const uint8_t f = cell->cell_feature;
-    return f >= feature_secret_door && !(f >= feature_deep_water && f <= feature_floor_like_b);
+    return f >= feature_secret_door && !(f >= feature_deep_water && f <= feature_floor_like_b) && !town_ground(f);
 }
 
 bool travel_cost_lower(int row, int col, int32_t than) {
@@ -109,7 +118,7 @@ bool run_sees_wall(int direction, int row, int col) {
     const uint8_t f = cell->cell_feature;
     const bool wall = (f >= feature_secret_door && f <= feature_no_new_monster) ||
                       (f >= feature_trap_extra && f <= 127) || f >= 160;
-    if (!wall || ignored_trees(f)) return false;
+    if (!wall || ignored_trees(f) || town_ground(f)) return false;
     return (cell->cell_info & grid_memorised) != 0;
 }
 
@@ -236,7 +245,8 @@ bool run_should_stop() {
     if (ahead && (ahead->cell_info & grid_memorised)) {
         const uint8_t f = ahead->cell_feature;
         const bool passable = (f >= feature_shop_first && f <= feature_floor_like_b) ||
-                              (f >= feature_building_first && f <= feature_building_last) || ignored_trees(f);
+                              (f >= feature_building_first && f <= feature_building_last) || ignored_trees(f) ||
+                              town_ground(f);
         if (f >= feature_secret_door && !passable) return true;
     }
     return false;

@@ -150,16 +150,37 @@ TEST_F(Running, StopsWhenAMonsterComesIntoView) {
     EXPECT_EQ(player_col, 8);
 }
 
+// Over floor, and over the town's streets, roads, bridges and boards as
+// over floor: the run starts on them and goes on to the far wall.
 TEST_F(Running, CrossesARoomUntilItsWallBreaksOff) {
-    draw_known({
-        "##########",
-        "#........#",
-        "#@.......#",
-        "#........#",
-        "##########",
-    });
-    run(6);
-    EXPECT_EQ(player_col, 8); // up against the far wall
+    for (const uint8_t ground : {feature_floor, uint8_t{12}, uint8_t{15}, uint8_t{93}, uint8_t{94}, uint8_t{95}}) {
+        draw_known({
+            "##########",
+            "#........#",
+            "#@.......#",
+            "#........#",
+            "##########",
+        });
+        for (int y = 1; y <= 3; ++y)
+            for (int x = 1; x <= 8; ++x) cave_rows[y][x].cell_feature = ground;
+        EXPECT_EQ(run(6), 7) << int(ground);
+        EXPECT_EQ(player_col, 8) << int(ground); // up against the far wall
+    }
+}
+
+// Beside a building's wall, a hedge or a fence the run goes on as beside
+// granite, to the corridor's end.
+TEST_F(Running, FollowsTheTownsWallsAsGranite) {
+    for (const uint8_t scenery : {98, 105, 106, 108, 109, 110, 127}) {
+        draw_known({
+            "#########",
+            "#@....a##",
+            "#########",
+        });
+        for (int x = 0; x < level_width; ++x) cave_rows[0][x].cell_feature = cave_rows[2][x].cell_feature = scenery;
+        run(6);
+        EXPECT_TRUE(player_at('a')) << int(scenery) << ": " << player_col;
+    }
 }
 
 TEST_F(Running, RefusesAKnownWallButNotTrees) {
