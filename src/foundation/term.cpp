@@ -824,6 +824,8 @@ int term_push_key_front(char key) {
     return 0;
 }
 
+void (*term_wait_hook)() = nullptr;
+
 int term_get_key(char* out_key, bool wait, bool take) {
     *out_key = 0;
     send_queued_relay_bytes();
@@ -834,6 +836,7 @@ int term_get_key(char* out_key, bool wait, bool take) {
         // The hook may switch terminals while it pumps messages.
         for (t = current_term; t->key_head == t->key_tail && t->general_hook; t = current_term) {
             t->general_hook(hook_event, 1);
+            if (term_wait_hook) term_wait_hook();
         }
     } else {
         t = current_term;

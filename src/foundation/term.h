@@ -220,5 +220,8 @@ int term_push_key_front(char key);
 // or poll). 0 with *out_key (taken off the queue when take), 1 when none; *out_key
 // is then 0. Without a general hook, nothing can arrive and waiting gives up.
 int term_get_key(char* out_key, bool wait, bool take);
+// Called at each turn of a wait for a key: where the game acts on a signal
+// that came while it waited, instead of after the next key.
+extern void (*term_wait_hook)();
 // hook_flush, then empties the queue. Returns 0.
 int term_flush_keys();

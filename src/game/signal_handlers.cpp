@@ -137,6 +137,7 @@ void install_signal_handlers() {
     std::signal(SIGSEGV, crash_signal_handler);
     std::signal(SIGTERM, crash_signal_handler);
     key_wait_hook = check_signals_before_waiting;
+    term_wait_hook = act_on_pending_signals;
 }
 
 void act_on_pending_signals() {

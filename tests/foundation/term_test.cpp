@@ -367,6 +367,31 @@ TEST_F(Term, WaitingWithoutAGeneralHookGivesUp) {
     EXPECT_EQ(k, 0);
 }
 
+// A signal noted while the game waits is acted on at the next turn of the
+// wait, not after the next key: the hook runs after each event round.
+int wait_turns = 0;
+int (*plain_general_hook)(int, int) = nullptr;
+int quiet_general_hook(int request, int value) {
+    if (request == hook_event) return 0; // no key comes by itself
+    return plain_general_hook ? plain_general_hook(request, value) : 0;
+}
+void key_on_third_turn() {
+    if (++wait_turns == 3) term_push_key('s');
+}
+
+TEST_F(Term, TheWaitHookRunsAtEachTurnOfAWait) {
+    headless_scope win(4, 1);
+    plain_general_hook = win->term.general_hook;
+    win->term.general_hook = quiet_general_hook;
+    wait_turns = 0;
+    term_wait_hook = key_on_third_turn;
+    char k = 0;
+    EXPECT_EQ(term_get_key(&k, true, true), 0);
+    term_wait_hook = nullptr;
+    EXPECT_EQ(k, 's');
+    EXPECT_EQ(wait_turns, 3);
+}
+
 TEST_F(Term, MakeCurrentActivatesAndInitialisesOnce) {
     headless_scope a(4, 1);
     headless_scope b(4, 1); // now current; a got "activate 0"

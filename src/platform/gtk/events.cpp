@@ -3,8 +3,18 @@
 
 bool gtk_platform_opened = false;
 
+namespace {
+// A signal handler only notes the signal; a wait for an event must come
+// round now and then for the program to act on it.
+constexpr guint wait_turn_ms = 200;
+gboolean end_wait_turn(gpointer) { return G_SOURCE_CONTINUE; }
+} // namespace
+
 bool platform_open(int* argc, char*** argv) {
-    if (!gtk_platform_opened) gtk_platform_opened = gtk_init_check(argc, argv);
+    if (!gtk_platform_opened) {
+        gtk_platform_opened = gtk_init_check(argc, argv);
+        if (gtk_platform_opened) g_timeout_add(wait_turn_ms, end_wait_turn, nullptr);
+    }
     return gtk_platform_opened;
 }
 
