@@ -37,9 +37,7 @@ bool diagonal(int direction) { return (direction & 1) != 0; }
 
 bool ignored_trees(uint8_t feature) { return feature == feature_trees && find_ignore_trees; }
 
-// The open grounds the towns are laid with (roads, bridges, cobbles, sand,
-// boards): a run goes over them as over floor.
-bool town_ground(uint8_t f) { return f == 12 || f == 15 || (f >= 93 && f <= 95); }
+bool town_ground(uint8_t f) { return town_ground_feature(f); }
 
 // The wall-like scenery of towns and fixed maps (building walls, hedges,
 // fences, pillars, statues): a run follows it as it follows granite.

@@ -47,8 +47,10 @@ bool takes_placed_object(uint8_t f) {
 }
 // Floor for gold, hidden traps and the drop's bouncing: lava and water too.
 bool takes_dropped_object(uint8_t f) { return open_floor_feature(f); }
-// Grids a drop may scatter to: trees as well.
-bool takes_scattered_object(uint8_t f) { return takes_dropped_object(f) || f == feature_trees; }
+// Grids a drop may scatter to: trees and the towns' grounds as well.
+bool takes_scattered_object(uint8_t f) {
+    return takes_dropped_object(f) || f == feature_trees || town_ground_feature(f);
+}
 
 // A fixed artifact that left the game may be made again.
 void release_fixed_artifact(const object_record& object) {

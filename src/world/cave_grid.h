@@ -103,6 +103,10 @@ constexpr bool floor_like(uint8_t f) {
 
 // Open ground the generator puts the player, gold and traps on: floor,
 // shallow water, shallow lava and the two floor-like grounds.
+// The open grounds the towns are laid with (roads, bridges, cobbles, sand,
+// boards): walked over, run over and dropped on as floor.
+constexpr bool town_ground_feature(uint8_t f) { return f == 12 || f == 15 || (f >= 93 && f <= 95); }
+
 constexpr bool open_floor_feature(uint8_t f) {
     return f == feature_floor || f == feature_water || f == feature_lava || f == feature_floor_like_a ||
            f == feature_floor_like_b;

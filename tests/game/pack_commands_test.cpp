@@ -111,6 +111,23 @@ TEST_F(PackCommands, DropAndPickUpAgain) {
     EXPECT_EQ(cave_rows[player_row][player_col].cell_object, 0);
 }
 
+// The towns' streets and boards take what is dropped on them.
+TEST_F(PackCommands, DropsLieOnTheTownsGrounds) {
+    for (const uint8_t ground : {uint8_t(12), uint8_t(15), uint8_t(93), uint8_t(94), uint8_t(95)}) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) cave_rows[player_row + dy][player_col + dx].cell_feature = ground;
+        carry(make(potion, 1));
+        run('d', "a");
+        const int pile = cave_rows[player_row][player_col].cell_object;
+        ASSERT_NE(pile, 0) << "feature " << int(ground);
+        run('g');
+        EXPECT_EQ(cave_rows[player_row][player_col].cell_object, 0);
+        EXPECT_EQ(pack_objects[0].number, 1);
+        pack_objects[0] = object_record{};
+        pack_count = 0;
+    }
+}
+
 // Destroying asks unless a count was typed, refuses artifacts for free, and
 // leaves a partly destroyed stack of wands its share of the charges.
 TEST_F(PackCommands, DestroyingAsksAndRefusesArtifacts) {
