@@ -37,8 +37,6 @@ bool diagonal(int direction) { return (direction & 1) != 0; }
 
 bool ignored_trees(uint8_t feature) { return feature == feature_trees && find_ignore_trees; }
 
-bool town_ground(uint8_t f) { return town_ground_feature(f); }
-
 // The wall-like scenery of towns and fixed maps (building walls, hedges,
 // fences, pillars, statues): a run follows it as it follows granite.
 bool scenery(uint8_t f) { return f >= 98 && f <= 127; }
@@ -88,7 +86,7 @@ bool feature_stops_run(uint8_t f) {
     case feature_unchangeable:
         return false;
     default:
-        if (town_ground(f) || scenery(f)) return false;
+        if (town_ground_feature(f) || scenery(f)) return false;
         return !((f >= feature_magma && f <= feature_quartz_hidden_treasure) ||
                  (f >= feature_granite && f <= feature_permanent));
     }
@@ -100,7 +98,8 @@ bool open_area_wall(int direction) {
     const grid_cell* cell = cell_toward(direction, player_row, player_col, &y, &x);
     if (!cell || !(cell->cell_info & grid_memorised)) return false;
     const uint8_t f = cell->cell_feature;
-    return f >= feature_secret_door && !(f >= feature_deep_water && f <= feature_floor_like_b) && !town_ground(f);
+    return f >= feature_secret_door && !(f >= feature_deep_water && f <= feature_floor_like_b) &&
+           !town_ground_feature(f);
 }
 
 bool travel_cost_lower(int row, int col, int32_t than) {
@@ -116,7 +115,7 @@ bool run_sees_wall(int direction, int row, int col) {
     const uint8_t f = cell->cell_feature;
     const bool wall = (f >= feature_secret_door && f <= feature_no_new_monster) ||
                       (f >= feature_trap_extra && f <= 127) || f >= 160;
-    if (!wall || ignored_trees(f) || town_ground(f)) return false;
+    if (!wall || ignored_trees(f) || town_ground_feature(f)) return false;
     return (cell->cell_info & grid_memorised) != 0;
 }
 
@@ -244,7 +243,7 @@ bool run_should_stop() {
         const uint8_t f = ahead->cell_feature;
         const bool passable = (f >= feature_shop_first && f <= feature_floor_like_b) ||
                               (f >= feature_building_first && f <= feature_building_last) || ignored_trees(f) ||
-                              town_ground(f);
+                              town_ground_feature(f);
         if (f >= feature_secret_door && !passable) return true;
     }
     return false;
