@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -166,7 +167,12 @@ TEST_F(RecordedGame, ABroadcastIsWatchedFrameByFrame) {
     // nothing, so that no lock of the allocator can be held at the fork.
     static char received[16 << 20];
     size_t received_size = 0;
+    // The fork waits until the thread is parked in accept: a thread still
+    // starting up may hold a lock of the sanitizer's runtime that the child
+    // would then wait on for ever.
+    std::atomic<bool> reader_started{false};
     std::thread reading([&] {
+        reader_started = true;
         const int peer = accept(receiver.fd, nullptr, nullptr);
         ssize_t n;
         while (received_size < sizeof received &&
@@ -174,6 +180,8 @@ TEST_F(RecordedGame, ABroadcastIsWatchedFrameByFrame) {
             received_size += size_t(n);
         close(peer);
     });
+    while (!reader_started) usleep(1000);
+    usleep(100000);
     testing::internal::CaptureStdout();
     relay_broadcasting = 1;
     const int connected = open_relay_connection("send.prf");
