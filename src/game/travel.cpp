@@ -4,7 +4,7 @@
 #include "foundation/message.h"
 #include "game/game_state.h"
 #include "game/looking.h"
-#include "player/player_record.h"
+#include "game/walking.h"
 #include "world/grid_directions.h"
 #include "world/level_state.h"
 
@@ -23,13 +23,13 @@ int16_t fill_cols[fill_queue_size];
 int fill_head = 0;
 int fill_tail = 0;
 
-constexpr uint8_t feature_chasm = feature_blocks_monsters;
-
-// Secret doors, rubble, veins and every kind of rock; the chasm too unless
-// the player floats over it. Doors and everything else are passable.
+// Secret doors, rubble, veins and every kind of rock, and whatever else a
+// step would refuse: the town's building walls, hedges and fences, the
+// mountains, the unseen barrier, a chasm unless the player floats over it.
+// Doors and everything else are passable.
 bool blocks_travel(uint8_t feature) {
     if (feature >= feature_secret_door && feature <= feature_permanent) return true;
-    return feature == feature_chasm && !player.feather_fall;
+    return terrain_keeps_player_off(feature);
 }
 
 // The newest entry is overwritten by the next when the ring is full.

@@ -172,14 +172,14 @@ bool terrain_allows_step(int row, int column, bool pickup_inverted, int directio
     grid_cell& grid = cave_rows[row][column];
     const uint8_t f = grid.cell_feature;
     if (f == feature_chasm) {
-        if (player.feather_fall) return true;
+        if (!terrain_keeps_player_off(f)) return true;
         show_message("裂け目を横切ることはできません。");
         stop_running();
         energy_used = 0;
         return false;
     }
     if (f == feature_mountain) {
-        if (current_depth == 0 && player.feather_fall) return true;
+        if (!terrain_keeps_player_off(f)) return true;
         show_message("山には登れません！");
         stop_running();
         energy_used = 0;
@@ -217,7 +217,7 @@ bool terrain_allows_step(int row, int column, bool pickup_inverted, int directio
         return false;
     }
 
-    if (wall_like(f) && !player_can_enter(f)) {
+    if (wall_like(f) && terrain_keeps_player_off(f)) {
         interrupt_player_activity(false);
         const bool rubble = f == feature_rubble;
         if (grid_known(grid)) {
@@ -285,6 +285,14 @@ void search_grid(int row, int column) {
 }
 
 } // namespace
+
+bool terrain_keeps_player_off(int feature) {
+    const uint8_t f = static_cast<uint8_t>(feature);
+    if (f == feature_chasm) return !player.feather_fall;
+    if (f == feature_mountain) return !(current_depth == 0 && player.feather_fall);
+    if (f >= feature_closed_door && f <= feature_jammed_door_last) return false;
+    return !player_can_enter(f);
+}
 
 bool wilderness_edge_passable(int feature) {
     if (feature >= feature_rubble && feature <= feature_solid_wall) return passes_walls();

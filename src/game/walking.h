@@ -8,6 +8,12 @@
 // it. The caller has set energy_used to 100; a refused step may lower it.
 void step_player(int direction, bool pickup_inverted);
 
+// Whether the terrain refuses the player's step however often it is tried:
+// walls the player cannot pass, the invisible barrier, a chasm unless
+// levitating, a mountain unless levitating on the surface. Doors open and
+// traps are disarmed, so neither counts.
+bool terrain_keeps_player_off(int feature);
+
 // Whether the terrain of the neighbouring block, shown on the surface's
 // edge, lets the player cross into that block.
 bool wilderness_edge_passable(int feature);

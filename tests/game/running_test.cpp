@@ -10,6 +10,7 @@
 #include "game/player_action.h"
 #include "game/running.h"
 #include "game/travel.h"
+#include "game/walking.h"
 #include "objects/pack.h"
 #include "monsters/monster_fixture.h"
 #include "player/player_record.h"
@@ -319,6 +320,54 @@ TEST_F(Travel, CostsSpreadThroughUnknownRockOnlyToTheFirstOpenGrid) {
     EXPECT_EQ(travel_costs[1][1], 3);
     EXPECT_EQ(travel_costs[3][1], travel_unreached);     // rock past the first open grid is left alone
     EXPECT_EQ(travel_costs[0][0], travel_unreached);     // the border is never entered
+}
+
+// A line of one feature down a room, open only at its foot: the costs come
+// round the foot for whatever a step onto it refuses, and straight across
+// for what the player may walk onto (or open).
+TEST_F(Travel, GoesRoundWhatAStepRefusesAndStraightOverTheRest) {
+    draw_known({
+        "#########",
+        "#@..x..a#",
+        "#...x...#",
+        "#...x...#",
+        "#...x...#",
+        "#...x...#",
+        "#.......#",
+        "#########",
+    });
+    constexpr int32_t straight = 6, round_the_foot = 10;
+    struct {
+        uint8_t feature;
+        bool levitates;
+        int16_t depth;
+        int32_t cost;
+    } cases[] = {
+        {feature_floor, false, 1, straight},          {feature_trees, false, 1, straight},
+        {feature_closed_door, false, 1, straight},    {feature_granite, false, 1, round_the_foot},
+        {98, false, 0, round_the_foot},               {106, false, 0, round_the_foot}, // a pillar, a hedge
+        {107, false, 0, round_the_foot},              {108, false, 0, round_the_foot}, // stone and brick walls
+        {127, false, 0, round_the_foot},              {91, false, 1, round_the_foot},  // the unseen barrier
+        {97, false, 0, round_the_foot},               {97, true, 0, straight},         // a mountain
+        {97, true, 1, round_the_foot},                {87, false, 1, round_the_foot},  // a chasm
+        {87, true, 1, straight},
+    };
+    const fixture_position line = fixture_grid('x');
+    for (const auto& c : cases) {
+        for (int y = 1; y <= 5; ++y) cave_rows[y][line.col].cell_feature = c.feature;
+        player.feather_fall = c.levitates;
+        current_depth = c.depth;
+        travel_to('a');
+        EXPECT_EQ(travel_costs[1][1], c.cost) << int(c.feature) << " " << c.levitates << " " << c.depth;
+
+        // The step onto the line agrees (a door opens before it is passed).
+        if (c.feature == feature_closed_door) continue;
+        player_col = static_cast<int16_t>(line.col - 1);
+        energy_used = normal_action;
+        step_player(6, false);
+        EXPECT_EQ(player_col == line.col, c.cost == straight) << int(c.feature) << " " << c.levitates;
+        player_col = 1;
+    }
 }
 
 TEST_F(Travel, AChasmIsCrossedOnlyByALevitatingPlayer) {
