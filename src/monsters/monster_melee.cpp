@@ -466,9 +466,7 @@ void apply_blow_effect(player_melee& b, int effect, int& damage) {
         hurt();
         if (player.free_action) show_message("しかし効果がなかった！");
         else if (static_cast<int>(random_below(100)) < player.skill_save) show_message("しかし効力を跳ね返した！");
-        // A paralysis only starts while the player can move: one that grew
-        // with every blow would hold the player until death.
-        else if (!player.timed_paralyzed) change_paralysis_timer(4 + static_cast<int>(random_below(b.rlev)));
+        else change_paralysis_timer(player.timed_paralyzed + 4 + static_cast<int>(random_below(b.rlev)));
         note_player_defence(b.index, defence_free_action);
         break;
     case blow_effect_lose_all:

@@ -414,8 +414,12 @@ TEST_F(MonsterBlowsTest, EveryEffectOnTheTable) {
          [] { EXPECT_EQ(player.timed_paralyzed, 0); }},
         {"PARALYZE", 5, [] { player.skill_save = 100; }, {"しかし効力を跳ね返した！"}, 5,
          [] { EXPECT_EQ(player.timed_paralyzed, 0); }},
-        // A paralysed player takes at least 1, and is held no longer.
-        {"PARALYZE", 0, [] { player.timed_paralyzed = 3; }, {}, 1, [] { EXPECT_EQ(player.timed_paralyzed, 3); }},
+        // A paralysed player takes at least 1, and is held the longer.
+        {"PARALYZE", 0, [] { player.timed_paralyzed = 3; }, {}, 1,
+         [] {
+             EXPECT_GE(player.timed_paralyzed, 3 + 4);
+             EXPECT_LE(player.timed_paralyzed, 3 + 33);
+         }},
         {"LOSE_STR", 0, nothing, {}, 0, [&] { EXPECT_TRUE(stats_below({stat_str})); }},
         {"LOSE_INT", 0, nothing, {}, 0, [&] { EXPECT_TRUE(stats_below({stat_int})); }},
         {"LOSE_WIS", 0, nothing, {}, 0, [&] { EXPECT_TRUE(stats_below({stat_wis})); }},
@@ -479,6 +483,45 @@ TEST_F(MonsterBlowsTest, EveryEffectOnTheTable) {
         EXPECT_TRUE(said_in_order(c.said));
         EXPECT_EQ(1000 - player.hp, c.hp_lost);
         c.check();
+    }
+}
+
+// Every paralysing blow that lands holds the player longer, the first and
+// those that find the player already held alike; free action or the saving
+// throw still stop each one.
+TEST_F(MonsterBlowsTest, EachParalysingBlowThatLandsAddsItsTime) {
+    const int m = monster_at('a', goblin);
+    races[goblin].level = 1; // every blow adds exactly 4
+    set_blows(goblin, {{"TOUCH", "PARALYZE"}, {"TOUCH", "PARALYZE"}, {"TOUCH", "PARALYZE"}, {"TOUCH", "PARALYZE"}});
+    player.max_hp = player.hp = 1000;
+    player.total_ac = player.total_to_a = 0;
+    int rounds_with_all_four = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        player.timed_paralyzed = 0;
+        player.hp = 1000;
+        seed_random(seed);
+        const auto lines = strike(m);
+        const int landed = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l == "ゴブリンに触られた。" || l == "触られた。";
+        }));
+        EXPECT_EQ(player.timed_paralyzed, 4 * landed);
+        // Each blow after the first that landed finds the player held.
+        EXPECT_EQ(1000 - player.hp, std::max(landed - 1, 0));
+        rounds_with_all_four += landed == 4;
+    }
+    EXPECT_GT(rounds_with_all_four, 10);
+
+    for (const auto& guard : {std::function<void()>([] { player.free_action = 1; }),
+                              std::function<void()>([] { player.skill_save = 100; })}) {
+        player = player_record{};
+        player.skip_more_prompts = 1;
+        player.max_hp = player.hp = 1000;
+        guard();
+        player.timed_paralyzed = 5;
+        seed_random(1);
+        strike(m);
+        EXPECT_EQ(player.timed_paralyzed, 5) << "a guarded player is held no longer";
     }
 }
 

@@ -1,4 +1,5 @@
-// The themes of nests and pits by depth.
+// The themes of nests and pits by depth, and how the races of a room are
+// drawn apart by GOOD and EVIL.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "generation_fixture.h"
+#include "monsters/monster_fixture.h"
 #include "world/generation/nests_and_pits.h"
 
 namespace {
@@ -60,6 +62,59 @@ TEST_F(NestsAndPits, WithoutATheme) {
     EXPECT_FALSE(build_pit());
     EXPECT_EQ(state.centre_count, 0);
     EXPECT_EQ(count_feature(feature_granite), 42 * 130);
+}
+
+// A nest over a small race table of one symbol: the builder's working
+// record, the theme's choice and a level of rock besides what a monster test
+// keeps.
+struct NestRaceDraws : MonsterTest {
+    saved_globals generation{generation_state_ptr, nest_chosen_race, nest_chosen_symbol, cheat_room, cheat_hear,
+                             dungeon_align};
+    generation_state state{};
+
+    void SetUp() override {
+        MonsterTest::SetUp();
+        cheat_room = cheat_hear = dungeon_align = 0;
+        current_depth = 25; // the symbol clone nest is the commonest theme
+    }
+    bool build_on_fresh_rock() {
+        use_lists(128, 16);
+        std::vector<std::string> rows(44, std::string(132, '#'));
+        for (std::string& row : rows) row.front() = row.back() = '%';
+        rows.front() = rows.back() = std::string(132, '%');
+        EXPECT_TRUE(draw_fixture_level(rows));
+        state = generation_state{};
+        state.block_rows = 44 / room_block_size;
+        state.block_columns = 132 / room_block_size;
+        generation_state_ptr = &state;
+        return build_nest();
+    }
+};
+
+// Once the rare EVIL race is taken, the common race that is GOOD as well is
+// refused, so each later race takes about a hundred draws, now and then
+// exactly a hundred. A race taken only on the hundredth draw fails the room,
+// which is then never drawn.
+TEST_F(NestRaceDraws, ARaceTakenOnlyOnTheLastDrawFailsTheRoom) {
+    add_race({.name = "善悪のオーク", .symbol = 'o', .flags = {"GOOD", "EVIL"}});
+    add_race({.name = "悪のオーク", .symbol = 'o', .flags = {"EVIL"}, .rarity = 100});
+    int failed = 0, built = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        // The theme is the room's first draw: only the symbol clone nest
+        // takes both races.
+        seed_random(seed);
+        if (std::string(pick_nest_kind(nest_kind_table)->name) != "記号クローン") continue;
+        seed_random(seed);
+        if (build_on_fresh_rock()) {
+            ++built;
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(live_monster_count, 0) << seed;
+        EXPECT_EQ(state.centre_count, 0) << seed;
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(built, 5 * failed);
 }
 
 } // namespace

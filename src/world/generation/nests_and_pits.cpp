@@ -69,18 +69,20 @@ void choose_symbol() {
 }
 
 // The races of the room, GOOD and EVIL kept apart while the draws allow;
-// false when no race could be drawn.
+// false when no race could be drawn, or when one was taken only on the last
+// draw (a race refused even then is kept).
 bool choose_room_races(const nest_pit_kind& kind, int16_t* races, int count) {
     if (kind.prepare) kind.prepare();
     apply_race_filters(kind.filter, nullptr);
     int balance = 0;
     for (int i = 0; i < count; ++i) {
         int race = 0;
-        for (int draw = 0; draw < race_draws; ++draw) {
+        for (int draw = 1; draw <= race_draws; ++draw) {
             race = draw_race_for_level(current_depth + 10);
             if (race == 0) return false;
             if (balance < 0 && has(race, race_good)) continue;
             if (balance > 0 && has(race, race_evil)) continue;
+            if (draw == race_draws) return false;
             break;
         }
         races[i] = static_cast<int16_t>(race);
