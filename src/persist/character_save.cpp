@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -148,6 +149,24 @@ bool save_character() {
     unlink(old_path.text);
     character_loaded = 1;
     return true;
+}
+
+bool save_copies_fit(const char* path, long* longest_name) {
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    *longest_name = NAME_MAX - static_cast<long>(std::strlen(new_copy_suffix));
+    if (std::strlen(path) >= savefile_path_size) return false;
+    // The folder's bytes as the desktop gave them, the root's "/" kept.
+    char folder[savefile_path_size] = ".";
+    if (slash) {
+        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+        std::memcpy(folder, path, length);
+        folder[length] = '\0';
+    }
+    long limit = pathconf(folder, _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    *longest_name = limit - static_cast<long>(std::strlen(new_copy_suffix));
+    return static_cast<long>(std::strlen(name)) <= *longest_name;
 }
 
 int load_savefile() {

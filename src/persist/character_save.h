@@ -25,6 +25,11 @@ bool load_character();
 // Opens the file to load (savefile_path, or what stands in for it) and reads
 // its body: 0, -1 when it cannot be opened or read, or the reader's code.
 int load_savefile();
+// Whether a save at path can name its copies ("<path>.new" while it is
+// written): the file name with the copies' four more bytes within what its
+// folder allows, and the path within savefile_path. *longest_name is the
+// longest file name that leaves the room.
+bool save_copies_fit(const char* path, long* longest_name);
 // The save command; autosave for the saves made on the way of other work.
 void save_game_command(bool autosave);
 

@@ -286,6 +286,28 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
     }
 }
 
+// Every save writes "<save>.new" beside the file first: a name with no room
+// for that can never be saved, and is refused when it is opened.
+TEST_F(CharacterSave, ASaveNameLeavesRoomForItsCopies) {
+    for (size_t length : {size_t(250), size_t(251), size_t(252), size_t(255)}) {
+        SCOPED_TRACE(length);
+        const std::string path = tree.path("save/" + std::string(length, 'n'));
+        std::strcpy(savefile_path, path.c_str());
+        long longest = 0;
+        const bool fits = save_copies_fit(savefile_path, &longest);
+        EXPECT_EQ(longest, 251);
+        EXPECT_EQ(fits, length <= 251);
+        EXPECT_EQ(save_character(), fits) << "the copies' names are what a save needs";
+        if (fits) {
+            EXPECT_TRUE(fs::exists(path));
+            fs::remove(path);
+        }
+    }
+    long longest = 0;
+    std::string deep(savefile_path_size, 'd');
+    EXPECT_FALSE(save_copies_fit(deep.c_str(), &longest)) << "a path past the save path's room";
+}
+
 TEST_F(CharacterSave, ADeadCharactersFileStartsANewOneWithItsKnowledge) {
     dead_flag = 1;
     set_died_from("オーク", false);
