@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
@@ -204,9 +206,22 @@ bool load_character() {
         close_fd(fd);
         if (!whole) error = "セーブファイルを読めません。";
     }
+    char newer_file[160];
     if (!error) {
         std::memcpy(save_version, header, 3);
         save_chain_seed = header[3];
+        // A later version's body may be laid out otherwise: it is not read
+        // as if it were this one's.
+        if (std::lexicographical_compare(std::begin(save_version_written), std::end(save_version_written),
+                                         std::begin(save_version), std::end(save_version))) {
+            format_into(newer_file, sizeof newer_file,
+                        "このセーブファイルはバージョン %d.%d.%d 用で、バージョン %d.%d.%d のこのプログラムより新しい",
+                        save_version[0], save_version[1], save_version[2], save_version_written[0],
+                        save_version_written[1], save_version_written[2]);
+            error = newer_file;
+        }
+    }
+    if (!error) {
         term_clear_screen();
         if (load_savefile() != 0)
             error = "セーブファイルを解析出来ません。";
@@ -219,7 +234,7 @@ bool load_character() {
         show_message(nullptr);
         return false;
     }
-    if (save_version[0] != 1 || save_version[1] != 0 || save_version[2] != 1) {
+    if (!std::equal(std::begin(save_version), std::end(save_version), std::begin(save_version_written))) {
         show_message_fmt("バージョン %d.%d.%d 用のセーブ・ファイルを変換しました。", save_version[0], save_version[1],
                          save_version[2]);
         show_message(nullptr);

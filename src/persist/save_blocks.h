@@ -13,6 +13,10 @@ struct object_record;
 struct race_info;
 struct store_record;
 
+// The version in the first three bytes of every file this program writes;
+// a file of a later one is not read.
+constexpr uint8_t save_version_written[3] = {1, 0, 1};
+
 // The body's own sub-version, 6 as written; files of 2 or less keep the pet
 // distance in one byte.
 constexpr uint32_t save_sub_version_written = 6;

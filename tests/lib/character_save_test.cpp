@@ -270,9 +270,19 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
     std::string whole = read_whole_file(save);
     std::string bad_sum = whole;
     bad_sum[bad_sum.size() - 1] = static_cast<char>(bad_sum.back() ^ 0x55);
+    // A later version's file, whatever its body; the header is in neither sum.
+    const auto of_version = [&](char major, char minor, char patch) {
+        std::string file = whole;
+        file[0] = major, file[1] = minor, file[2] = patch;
+        return file;
+    };
     const row rows[] = {
         {"abc", "エラー(セーブファイルを読めません。)がバージョン0.0.0 用セーブファイル読み込中に発生。"},
         {bad_sum, "エラー(セーブファイルを解析出来ません。)がバージョン1.0.1 用セーブファイル読み込中に発生。"},
+        {of_version(1, 0, 2), "エラー(このセーブファイルはバージョン 1.0.2 用で、バージョン 1.0.1 のこのプログラムより新しい)"
+                              "がバージョン1.0.2 用セーブファイル読み込中に発生。"},
+        {of_version(1, 1, 0), "バージョン 1.1.0 用で、バージョン 1.0.1 のこのプログラムより新しい"},
+        {of_version(2, 0, 0), "バージョン 2.0.0 用で、バージョン 1.0.1 のこのプログラムより新しい"},
     };
     for (const row& r : rows) {
         {
@@ -284,6 +294,20 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
         EXPECT_NE(shown_messages().find(r.error), std::string::npos) << r.error;
         EXPECT_EQ(read_whole_file(save), r.bytes);
     }
+}
+
+TEST_F(CharacterSave, AnEarlierVersionsFileIsConverted) {
+    ASSERT_TRUE(save_character());
+    std::string file = read_whole_file(save);
+    file[2] = 0; // 1.0.0
+    {
+        std::ofstream out(save, std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    shown_messages();
+    ASSERT_TRUE(load_again());
+    EXPECT_EQ(player.gold, 4321);
+    EXPECT_NE(shown_messages().find("バージョン 1.0.0 用のセーブ・ファイルを変換しました。"), std::string::npos);
 }
 
 // Every save writes "<save>.new" beside the file first: a name with no room
