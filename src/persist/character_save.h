@@ -5,7 +5,9 @@
 // renamed over the save file in one step, so that a failure at any point
 // leaves the last good save loadable. When the save file itself is missing,
 // a ".new" (or an ".old") left by an interrupted save stands in for it: it is
-// loaded in its place, and never deleted while it may be the only copy.
+// loaded in its place, and never deleted while it may be the only copy; a
+// ".new" cut short, whose sums do not close it, is moved to "<save>.bad"
+// instead, so that it stands in for nothing.
 #pragma once
 #include <cstdint>
 

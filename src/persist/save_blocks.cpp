@@ -1,5 +1,7 @@
 #include "persist/save_blocks.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -491,6 +493,19 @@ int read_save_body() {
     }
     if (code != 0) show_save_fault_place();
     return code;
+}
+
+bool save_file_reads_whole() {
+    constexpr long sums_size = 8;
+    struct stat info;
+    if (fstat(fileno(save_stream), &info) != 0 || info.st_size < 4 + sums_size || info.st_size > UINT32_MAX)
+        return false;
+    uint8_t header[4];
+    if (std::fread(header, 1, sizeof header, save_stream) != sizeof header) return false;
+    start_save_chain(header[3]);
+    start_save_reading(sizeof header);
+    save_skip_bytes(static_cast<uint32_t>(info.st_size - static_cast<long>(sizeof header) - sums_size));
+    return read_stored_sums() == stored_sums::agree && !save_has_more_bytes();
 }
 
 void save_put_options() {

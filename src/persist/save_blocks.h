@@ -53,6 +53,10 @@ bool write_save_body();
 // taken into save_version and save_chain_seed; 0 or the first error code.
 // Whatever was stored before a failure stays in memory.
 int read_save_body();
+// Whether the file open in save_stream, read from its start, ends with the
+// two sums of its bytes and nothing after them, as a save that was not cut
+// short does. Reads it through; nothing of the game changes.
+bool save_file_reads_whole();
 
 // The block helpers.
 void save_put_options();

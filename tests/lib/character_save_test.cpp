@@ -244,13 +244,62 @@ TEST_F(CharacterSave, AnInterruptedFirstSaveLeavesWhatWasDone) {
             ASSERT_TRUE(load_again());
             EXPECT_EQ(player.gold, 1111);
         } else if (broken_copy_left) {
-            EXPECT_FALSE(loaded) << "an unfinished copy is refused";
-            EXPECT_TRUE(fs::exists(save + ".new")) << "and kept";
+            // The unfinished copy stands in for nothing: the character is
+            // new, and the copy is kept out of the way.
+            ASSERT_TRUE(loaded) << shown_messages();
+            EXPECT_EQ(character_loaded, 0);
+            EXPECT_FALSE(fs::exists(save + ".new"));
+            EXPECT_TRUE(fs::exists(save + ".bad"));
         } else {
             EXPECT_TRUE(loaded);
             EXPECT_EQ(character_loaded, 0) << "nothing was left: a new character";
         }
     });
+}
+
+// A first save killed while it wrote: the new copy holds the first part of
+// the file and no save file is beside it.
+// The bytes kept are counted from the start, or from the end when negative.
+size_t cut_first_save_short(const std::string& save, long keep) {
+    const std::string whole = read_whole_file(save);
+    const size_t kept = keep >= 0 ? size_t(keep) : whole.size() - size_t(-keep);
+    fs::remove(save);
+    std::ofstream out(save + ".new", std::ios::binary | std::ios::trunc);
+    out << whole.substr(0, kept);
+    return kept;
+}
+
+TEST_F(CharacterSave, AnUnfinishedNewCopyNeverStandsInForTheSave) {
+    // Nothing, less than the header, a buffer's worth, all but the sums, all
+    // but the last byte.
+    for (long cut : {0L, 3L, 4096L, -8L, -1L}) {
+        SCOPED_TRACE(cut);
+        for (const std::string& name : files_in(tree.path("save"))) fs::remove(tree.path("save/" + name));
+        make_character("冒険者", 1111, 3);
+        ASSERT_TRUE(save_character());
+        const size_t keep = cut_first_save_short(save, cut);
+
+        // Loading sets it aside, says so, and starts a new character.
+        shown_messages();
+        ASSERT_TRUE(load_again()) << shown_messages();
+        EXPECT_EQ(character_loaded, 0);
+        const std::string said = shown_messages();
+        EXPECT_NE(said.find("途中までしか書かれていない"), std::string::npos) << said;
+        EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者.bad"});
+        EXPECT_EQ(read_whole_file(save + ".bad").size(), keep) << "kept as it was";
+
+        // A save that finds one (a new character of the same name) never
+        // takes it as the last good save, even when the save then fails.
+        make_character("冒険者", 2222, 3);
+        ASSERT_TRUE(save_character());
+        cut_first_save_short(save, cut);
+        EXPECT_FALSE(save_interrupted(save_step_create, save_step_fail));
+        EXPECT_FALSE(fs::exists(save));
+        EXPECT_FALSE(fs::exists(save + ".new"));
+        ASSERT_TRUE(load_again());
+        EXPECT_EQ(character_loaded, 0);
+        EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者.bad"});
+    }
 }
 
 TEST_F(CharacterSave, AMissingFileIsANewCharacter) {
