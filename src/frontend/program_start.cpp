@@ -58,7 +58,7 @@ constexpr const char* error_caption = "エラー！";
 constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
 constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
 constexpr const char* save_name_too_long =
-    "セーブファイル[%s]は名前が長すぎます。セーブのたびに名前に「.new」を付けた写しを作るので、"
+    "セーブファイル[%s]は名前が長すぎます(%ldバイト)。セーブのたびに名前に「.new」を付けた写しを作るので、"
     "この名前ではセーブできません(名前は%ldバイトまで)。";
 
 // Every file the game names under lib must fit its 1024-byte paths, and the
@@ -121,8 +121,10 @@ void require_file(const char* path) {
 void require_save_file(const char* path) {
     require_file(path);
     long longest_name = 0;
-    if (!save_copies_fit(path, &longest_name))
-        quit_formatted(save_name_too_long, path_for_display(path).text, longest_name);
+    if (save_copies_fit(path, &longest_name)) return;
+    const char* slash = std::strrchr(path, '/');
+    const long length = static_cast<long>(std::strlen(slash ? slash + 1 : path));
+    quit_formatted(save_name_too_long, path_for_display(path).text, length, longest_name);
 }
 
 void set_up_lib_paths(const char* program) {

@@ -193,17 +193,18 @@ bool save_character() {
 bool save_copies_fit(const char* path, long* longest_name) {
     const char* slash = std::strrchr(path, '/');
     const char* name = slash ? slash + 1 : path;
-    *longest_name = NAME_MAX - static_cast<long>(std::strlen(new_copy_suffix));
-    if (std::strlen(path) >= savefile_path_size) return false;
     // The folder's bytes as the desktop gave them, the root's "/" kept.
+    const size_t length = !slash ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
     char folder[savefile_path_size] = ".";
-    if (slash) {
-        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
-        std::memcpy(folder, path, length);
-        folder[length] = '\0';
+    long limit = NAME_MAX;
+    if (length < sizeof folder) {
+        if (slash) {
+            std::memcpy(folder, path, length);
+            folder[length] = '\0';
+        }
+        const long allowed = pathconf(folder, _PC_NAME_MAX);
+        if (allowed > 0) limit = allowed;
     }
-    long limit = pathconf(folder, _PC_NAME_MAX);
-    if (limit <= 0) limit = NAME_MAX;
     *longest_name = limit - static_cast<long>(std::strlen(new_copy_suffix));
     return static_cast<long>(std::strlen(name)) <= *longest_name;
 }
@@ -252,7 +253,7 @@ bool load_character() {
         if (std::lexicographical_compare(std::begin(save_version_written), std::end(save_version_written),
                                          std::begin(save_version), std::end(save_version))) {
             format_into(newer_file, sizeof newer_file,
-                        "このセーブファイルはバージョン %d.%d.%d 用で、バージョン %d.%d.%d のこのプログラムより新しい",
+                        "ファイルのバージョン %d.%d.%d はこのプログラムの %d.%d.%d より新しい",
                         save_version[0], save_version[1], save_version[2], save_version_written[0],
                         save_version_written[1], save_version_written[2]);
             error = newer_file;

@@ -29,8 +29,8 @@ bool load_character();
 int load_savefile();
 // Whether a save at path can name its copies ("<path>.new" while it is
 // written): the file name with the copies' four more bytes within what its
-// folder allows, and the path within savefile_path. *longest_name is the
-// longest file name that leaves the room.
+// folder allows. *longest_name is the longest file name that leaves the
+// room.
 bool save_copies_fit(const char* path, long* longest_name);
 // The save command; autosave for the saves made on the way of other work.
 void save_game_command(bool autosave);

@@ -307,7 +307,7 @@ TEST_F(MenuCommands, OpenAsksForAFileAndLoadsIt) {
 // The quit after Open chose a save whose copies cannot be named, in a death
 // test: 42 when it says why and no game was started.
 void check_long_name_quit(const char* text) {
-    std::_Exit(text && std::strstr(text, "は名前が長すぎます。") && std::strstr(text, "(名前は251バイトまで)") &&
+    std::_Exit(text && std::strstr(text, "は名前が長すぎます(252バイト)。") && std::strstr(text, "(名前は251バイトまで)") &&
                        !game_started
                    ? 42
                    : 43);

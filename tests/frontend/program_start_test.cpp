@@ -215,8 +215,8 @@ TEST_F(LibTree, ASaveNameWithoutRoomForItsCopiesIsRefused) {
     for (size_t length : {size_t(252), size_t(255)}) {
         const std::string save = (lib / "save" / std::string(length, 's')).string();
         std::fclose(std::fopen(save.c_str(), "w"));
-        expected_quit = "セーブファイル[" + save +
-                        "]は名前が長すぎます。セーブのたびに名前に「.new」を付けた写しを作るので、"
+        expected_quit = "セーブファイル[" + save + "]は名前が長すぎます(" + std::to_string(length) +
+                        "バイト)。セーブのたびに名前に「.new」を付けた写しを作るので、"
                         "この名前ではセーブできません(名前は251バイトまで)。";
         EXPECT_EXIT(interpret_command_line(save.c_str()), ::testing::ExitedWithCode(42), "") << length;
     }

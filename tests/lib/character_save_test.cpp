@@ -328,10 +328,10 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
     const row rows[] = {
         {"abc", "エラー(セーブファイルを読めません。)がバージョン0.0.0 用セーブファイル読み込中に発生。"},
         {bad_sum, "エラー(セーブファイルを解析出来ません。)がバージョン1.0.1 用セーブファイル読み込中に発生。"},
-        {of_version(1, 0, 2), "エラー(このセーブファイルはバージョン 1.0.2 用で、バージョン 1.0.1 のこのプログラムより新しい)"
+        {of_version(1, 0, 2), "エラー(ファイルのバージョン 1.0.2 はこのプログラムの 1.0.1 より新しい)"
                               "がバージョン1.0.2 用セーブファイル読み込中に発生。"},
-        {of_version(1, 1, 0), "バージョン 1.1.0 用で、バージョン 1.0.1 のこのプログラムより新しい"},
-        {of_version(2, 0, 0), "バージョン 2.0.0 用で、バージョン 1.0.1 のこのプログラムより新しい"},
+        {of_version(1, 1, 0), "ファイルのバージョン 1.1.0 はこのプログラムの 1.0.1 より新しい"},
+        {of_version(2, 0, 0), "ファイルのバージョン 2.0.0 はこのプログラムの 1.0.1 より新しい"},
     };
     for (const row& r : rows) {
         {
@@ -378,7 +378,8 @@ TEST_F(CharacterSave, ASaveNameLeavesRoomForItsCopies) {
     }
     long longest = 0;
     std::string deep(savefile_path_size, 'd');
-    EXPECT_FALSE(save_copies_fit(deep.c_str(), &longest)) << "a path past the save path's room";
+    EXPECT_FALSE(save_copies_fit(deep.c_str(), &longest)) << "a name far past the folder's limit";
+    EXPECT_EQ(longest, 251);
 }
 
 TEST_F(CharacterSave, ADeadCharactersFileStartsANewOneWithItsKnowledge) {
