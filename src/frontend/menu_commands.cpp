@@ -148,7 +148,7 @@ void open_save_file() {
     char path[1024];
     file_dialog_spec spec{nullptr, "Save Files (*.)", "*", save_dir, nullptr};
     if (!file_dialog_open(main_platform_window(), spec, path, sizeof path)) return;
-    require_file(path);
+    require_save_file(path);
     // The desktop's bytes, copied as they are (both buffers hold 1024).
     std::snprintf(savefile_path, savefile_path_size, "%s", path);
     game_started = 1;

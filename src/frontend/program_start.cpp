@@ -57,6 +57,9 @@ constexpr const char* warning_caption = "警告！";
 constexpr const char* error_caption = "エラー！";
 constexpr const char* missing_directory = "必要なディレクトリ[%s]が見あたりません。";
 constexpr const char* missing_file = "必要なファイル[%s]が見あたりません。";
+constexpr const char* save_name_too_long =
+    "セーブファイル[%s]は名前が長すぎます(%ldバイト)。セーブのたびに名前に「.new」を付けた写しを作るので、"
+    "この名前ではセーブできません(名前は%ldバイトまで)。";
 
 // Every file the game names under lib must fit its 1024-byte paths, and the
 // settings file beside the program too: the folder is kept well below that.
@@ -113,6 +116,15 @@ void require_file(const char* path) {
     struct stat st;
     if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
         quit_formatted(missing_file, path_for_display(path).text);
+}
+
+void require_save_file(const char* path) {
+    require_file(path);
+    long longest_name = 0;
+    if (save_copies_fit(path, &longest_name)) return;
+    const char* slash = std::strrchr(path, '/');
+    const long length = static_cast<long>(std::strlen(slash ? slash + 1 : path));
+    quit_formatted(save_name_too_long, path_for_display(path).text, length, longest_name);
 }
 
 void set_up_lib_paths(const char* program) {
@@ -263,7 +275,7 @@ void interpret_command_line(const char* command_line) {
     }
     // Anything else names a save file, which must exist. Its bytes are the
     // desktop's and are copied as they are.
-    require_file(command_line);
+    require_save_file(command_line);
     if (std::snprintf(savefile_path, savefile_path_size, "%s", command_line) >= savefile_path_size)
         quit_formatted(missing_file, path_for_display(command_line).text);
     game_started = 1;

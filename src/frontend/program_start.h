@@ -38,6 +38,10 @@ bool directory_exists(const char* path);
 // Quits with "必要なファイル[%s]が見あたりません。" unless the path names an
 // existing file that is not a directory.
 void require_file(const char* path);
+// require_file for a save file to play, which must also leave room for the
+// copies its saves write beside it: otherwise quits with
+// "セーブファイル[%s]は名前が長すぎます。..." naming the longest name allowed.
+void require_save_file(const char* path);
 
 // The command line after the program's name: a switch (-c, -p or -x with its
 // argument right after the letter) or a save file.

@@ -41,8 +41,10 @@ void check_name_for_control_bytes() {
     }
 }
 
-// Dots in a row would climb out of the folder: each becomes '_'.
+// Dots in a row would climb out of the folder, and a dot alone names the
+// folder itself: each of those dots becomes '_'.
 void break_dot_runs(char* name) {
+    if (std::strcmp(name, ".") == 0) name[0] = '_';
     for (char* p = name; *p; ++p) {
         if (is_sjis_lead(static_cast<uint8_t>(*p)) && p[1]) {
             ++p;

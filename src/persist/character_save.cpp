@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
@@ -29,6 +32,8 @@ namespace {
 
 constexpr const char* new_copy_suffix = ".new";
 constexpr const char* old_copy_suffix = ".old";
+// Of the same length as the others, so that it fits wherever they do.
+constexpr const char* broken_copy_suffix = ".bad";
 constexpr const char* saving_line = "ゲームをセーブしています...";
 
 int next_step(int step) { return save_step_hook ? save_step_hook(step) : save_step_go; }
@@ -49,8 +54,31 @@ copy_path save_path_with(const char* suffix) {
     return path;
 }
 
+// Whether the copy at path holds a whole save: one cut short by the
+// program's end lacks its closing sums.
+bool copy_reads_whole(const char* path) {
+    std::FILE* stream = open_file_stream(path);
+    if (!stream) return false;
+    save_stream = stream;
+    save_stream_path = path;
+    const bool whole = save_file_reads_whole();
+    close_stream(stream);
+    save_stream = nullptr;
+    save_stream_path = nullptr;
+    return whole;
+}
+
+// A new copy that an interrupted save left unfinished is moved out of the
+// way, never deleted, so that it stands in for nothing and blocks no save.
+// The path it went to, or empty when it could not be moved.
+copy_path set_aside_broken_copy(const char* new_path) {
+    copy_path aside = save_path_with(broken_copy_suffix);
+    if (!aside.text[0] || !rename_durably(new_path, aside.text)) aside.text[0] = '\0';
+    return aside;
+}
+
 // The file loading reads: the save file, or when it is missing the copy an
-// interrupted save left (the new one first); null when there is none.
+// interrupted save left (a whole new one first); null when there is none.
 copy_path file_to_load;
 
 const char* choose_file_to_load() {
@@ -60,23 +88,35 @@ const char* choose_file_to_load() {
     }
     for (const char* suffix : {new_copy_suffix, old_copy_suffix}) {
         file_to_load = save_path_with(suffix);
-        if (file_exists(file_to_load.text)) {
-            show_message_fmt("セーブファイル %s が無いので、中断されたセーブの %s を代わりに読み込みます。",
-                             path_for_display(savefile_path).text, path_for_display(file_to_load.text).text);
-            show_message(nullptr);
-            return file_to_load.text;
+        if (!file_exists(file_to_load.text)) continue;
+        if (suffix == new_copy_suffix && !copy_reads_whole(file_to_load.text)) {
+            const copy_path aside = set_aside_broken_copy(file_to_load.text);
+            if (aside.text[0]) {
+                show_message_fmt("中断されたセーブの %s は途中までしか書かれていないので、%s に移しました。",
+                                 path_for_display(file_to_load.text).text, path_for_display(aside.text).text);
+                show_message(nullptr);
+            }
+            continue;
         }
+        show_message_fmt("セーブファイル %s が無いので、中断されたセーブの %s を代わりに読み込みます。",
+                         path_for_display(savefile_path).text, path_for_display(file_to_load.text).text);
+        show_message(nullptr);
+        return file_to_load.text;
     }
     file_to_load.text[0] = '\0';
     return nullptr;
 }
 
 // Before a new copy is written: one left by an interrupted save goes, unless
-// the save file is missing, when it (or else an old copy) takes the save
-// file's place as the last good copy. False when that could not be done.
+// the save file is missing, when a whole one (or else an old copy) takes the
+// save file's place as the last good copy, and an unfinished one is set
+// aside. False when that could not be done.
 bool clear_the_way_for_new_copy(const char* new_path, const char* old_path) {
     if (!file_exists(savefile_path)) {
-        if (file_exists(new_path)) return rename_durably(new_path, savefile_path);
+        if (file_exists(new_path)) {
+            if (copy_reads_whole(new_path)) return rename_durably(new_path, savefile_path);
+            if (!set_aside_broken_copy(new_path).text[0]) return false;
+        }
         if (file_exists(old_path)) return rename_durably(old_path, savefile_path);
         return true;
     }
@@ -150,6 +190,25 @@ bool save_character() {
     return true;
 }
 
+bool save_copies_fit(const char* path, long* longest_name) {
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    // The folder's bytes as the desktop gave them, the root's "/" kept.
+    const size_t length = !slash ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
+    char folder[savefile_path_size] = ".";
+    long limit = NAME_MAX;
+    if (length < sizeof folder) {
+        if (slash) {
+            std::memcpy(folder, path, length);
+            folder[length] = '\0';
+        }
+        const long allowed = pathconf(folder, _PC_NAME_MAX);
+        if (allowed > 0) limit = allowed;
+    }
+    *longest_name = limit - static_cast<long>(std::strlen(new_copy_suffix));
+    return static_cast<long>(std::strlen(name)) <= *longest_name;
+}
+
 int load_savefile() {
     const char* path = file_to_load.text[0] ? file_to_load.text : savefile_path;
     std::FILE* stream = open_file_stream(path);
@@ -185,9 +244,22 @@ bool load_character() {
         close_fd(fd);
         if (!whole) error = "セーブファイルを読めません。";
     }
+    char newer_file[160];
     if (!error) {
         std::memcpy(save_version, header, 3);
         save_chain_seed = header[3];
+        // A later version's body may be laid out otherwise: it is not read
+        // as if it were this one's.
+        if (std::lexicographical_compare(std::begin(save_version_written), std::end(save_version_written),
+                                         std::begin(save_version), std::end(save_version))) {
+            format_into(newer_file, sizeof newer_file,
+                        "ファイルのバージョン %d.%d.%d はこのプログラムの %d.%d.%d より新しい",
+                        save_version[0], save_version[1], save_version[2], save_version_written[0],
+                        save_version_written[1], save_version_written[2]);
+            error = newer_file;
+        }
+    }
+    if (!error) {
         term_clear_screen();
         if (load_savefile() != 0)
             error = "セーブファイルを解析出来ません。";
@@ -200,7 +272,7 @@ bool load_character() {
         show_message(nullptr);
         return false;
     }
-    if (save_version[0] != 1 || save_version[1] != 0 || save_version[2] != 1) {
+    if (!std::equal(std::begin(save_version), std::end(save_version), std::begin(save_version_written))) {
         show_message_fmt("バージョン %d.%d.%d 用のセーブ・ファイルを変換しました。", save_version[0], save_version[1],
                          save_version[2]);
         show_message(nullptr);

@@ -5,7 +5,9 @@
 // renamed over the save file in one step, so that a failure at any point
 // leaves the last good save loadable. When the save file itself is missing,
 // a ".new" (or an ".old") left by an interrupted save stands in for it: it is
-// loaded in its place, and never deleted while it may be the only copy.
+// loaded in its place, and never deleted while it may be the only copy; a
+// ".new" cut short, whose sums do not close it, is moved to "<save>.bad"
+// instead, so that it stands in for nothing.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +27,11 @@ bool load_character();
 // Opens the file to load (savefile_path, or what stands in for it) and reads
 // its body: 0, -1 when it cannot be opened or read, or the reader's code.
 int load_savefile();
+// Whether a save at path can name its copies ("<path>.new" while it is
+// written): the file name with the copies' four more bytes within what its
+// folder allows. *longest_name is the longest file name that leaves the
+// room.
+bool save_copies_fit(const char* path, long* longest_name);
 // The save command; autosave for the saves made on the way of other work.
 void save_game_command(bool autosave);
 

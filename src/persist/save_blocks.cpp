@@ -1,5 +1,7 @@
 #include "persist/save_blocks.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -35,7 +37,6 @@ uint16_t save_carried_value = 0;
 
 namespace {
 
-constexpr uint8_t version_written[3] = {1, 0, 1};
 constexpr int message_text_buffer = 128;
 constexpr int compressed_message_count = 40;
 constexpr uint16_t inventory_end = 0xFFFF;
@@ -45,6 +46,9 @@ constexpr uint16_t cheat_bit_wizard = 0x0002;
 constexpr object_flag quest_item_flag = object_flag_named("QUESTITEM");
 // Draws of a random quest's unique before its race is taken from a scan.
 constexpr int random_quest_draw_limit = 1000;
+// Town 0, the wilderness, is counted among the towns: a count of none
+// comes from no world.
+constexpr const char* no_towns_line = "町が一つもない(%u)！";
 
 // The fields of one race's lore, in file order.
 template <class IO>
@@ -148,9 +152,24 @@ int16_t draw_random_quest_race(int level) {
     return 0;
 }
 
+// The two sums that close the file, each read after the running sums it is
+// compared with were taken.
+enum class stored_sums { agree, cut_short, plain_differs, written_differs };
+stored_sums read_stored_sums() {
+    const uint32_t plain = plain_sum;
+    uint32_t stored;
+    save_get_u32(&stored);
+    if (save_ran_short()) return stored_sums::cut_short;
+    if (stored != plain) return stored_sums::plain_differs;
+    const uint32_t written = written_sum;
+    save_get_u32(&stored);
+    if (save_ran_short()) return stored_sums::cut_short;
+    return stored == written ? stored_sums::agree : stored_sums::written_differs;
+}
+
 void put_header() {
     const uint8_t seed = static_cast<uint8_t>(random_below(256));
-    for (uint8_t b : version_written) std::putc(b, save_stream);
+    for (uint8_t b : save_version_written) std::putc(b, save_stream);
     std::putc(seed, save_stream);
     start_save_chain(seed);
 }
@@ -275,9 +294,12 @@ int get_quests() {
     uint16_t towns, quests;
     save_get_u16(&towns);
     if (towns > town_count) return save_fault(save_error_world, "町が多すぎる(%u)！", towns);
+    if (towns == 0) return save_fault(save_error_world, no_towns_line, towns);
     save_get_u16(&quests);
     if (quests > quest_count) return save_fault(save_error_world, "クエストが多すぎる(%u)！", quests);
     const int span = save_get_u8();
+    // A shorter span would leave random quests without their details.
+    if (span < random_quest_span) return save_fault(save_error_world, "ランダムクエストの範囲が狭すぎる(%d)！", span);
     save_field_reader in;
     for (int i = 0; i < quests; ++i) {
         quest_record& q = quest_list[i];
@@ -303,6 +325,9 @@ int get_wilderness() {
     int32_t x, y, width, height;
     save_get_s32(&x);
     save_get_s32(&y);
+    // Outside the map the player would stand in a block walled all round.
+    if (x < 0 || y < 0 || x >= wilderness_width || y >= wilderness_height)
+        return save_fault(save_error_world, "荒野の外にいる(%d,%d)！", x, y);
     save_get_s32(&width);
     save_get_s32(&height);
     player.wilderness_x = x;
@@ -333,6 +358,7 @@ int get_artifacts() {
 int get_stores() {
     uint16_t towns, stores;
     save_get_u16(&towns);
+    if (towns == 0) return save_fault(save_error_world, no_towns_line, towns);
     save_get_u16(&stores);
     if (towns > town_count || stores > stores_per_town)
         return save_fault(save_error_world, "店の数が多すぎる(%u/%u)！", towns, stores);
@@ -454,22 +480,32 @@ int read_save_body() {
 
     int code = get_body();
     if (code == 0) {
-        const uint32_t plain = plain_sum;
-        uint32_t stored;
-        save_get_u32(&stored);
-        if (save_ran_short()) {
-            code = save_short_fault("チェックサム");
-        } else if (stored != plain) {
-            code = save_fault(save_error_checksum, "チェックサムがおかしい");
-        } else {
-            const uint32_t written = written_sum;
-            save_get_u32(&stored);
-            if (save_ran_short()) code = save_short_fault("チェックサム");
-            else if (stored != written) code = save_fault(save_error_checksum, "エンコードされたチェックサムがおかしい");
+        switch (read_stored_sums()) {
+        case stored_sums::agree:
+            if (save_has_more_bytes()) code = save_fault(save_error_trailing, "チェックサムの後にまだデータがある");
+            break;
+        case stored_sums::cut_short: code = save_short_fault("チェックサム"); break;
+        case stored_sums::plain_differs: code = save_fault(save_error_checksum, "チェックサムがおかしい"); break;
+        case stored_sums::written_differs:
+            code = save_fault(save_error_checksum, "エンコードされたチェックサムがおかしい");
+            break;
         }
     }
     if (code != 0) show_save_fault_place();
     return code;
+}
+
+bool save_file_reads_whole() {
+    constexpr long sums_size = 8;
+    struct stat info;
+    if (fstat(fileno(save_stream), &info) != 0 || info.st_size < 4 + sums_size || info.st_size > UINT32_MAX)
+        return false;
+    uint8_t header[4];
+    if (std::fread(header, 1, sizeof header, save_stream) != sizeof header) return false;
+    start_save_chain(header[3]);
+    start_save_reading(sizeof header);
+    save_skip_bytes(static_cast<uint32_t>(info.st_size - static_cast<long>(sizeof header) - sums_size));
+    return read_stored_sums() == stored_sums::agree && !save_has_more_bytes();
 }
 
 void save_put_options() {

@@ -13,6 +13,10 @@ struct object_record;
 struct race_info;
 struct store_record;
 
+// The version in the first three bytes of every file this program writes;
+// a file of a later one is not read.
+constexpr uint8_t save_version_written[3] = {1, 0, 1};
+
 // The body's own sub-version, 6 as written; files of 2 or less keep the pet
 // distance in one byte.
 constexpr uint32_t save_sub_version_written = 6;
@@ -49,6 +53,10 @@ bool write_save_body();
 // taken into save_version and save_chain_seed; 0 or the first error code.
 // Whatever was stored before a failure stays in memory.
 int read_save_body();
+// Whether the file open in save_stream, read from its start, ends with the
+// two sums of its bytes and nothing after them, as a save that was not cut
+// short does. Reads it through; nothing of the game changes.
+bool save_file_reads_whole();
 
 // The block helpers.
 void save_put_options();

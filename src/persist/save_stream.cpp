@@ -137,6 +137,14 @@ void start_save_reading(long offset) {
 
 bool save_ran_short() { return ran_short_at >= 0; }
 
+bool save_has_more_bytes() {
+    if (ran_short_at >= 0) return false;
+    const int r = std::getc(save_stream);
+    if (r == EOF) return false;
+    std::ungetc(r, save_stream);
+    return true;
+}
+
 int save_fault(int code, const char* format, ...) {
     va_list args;
     va_start(args, format);

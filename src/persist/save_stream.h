@@ -67,9 +67,14 @@ void save_skip_bytes(uint32_t n);
 void start_save_reading(long offset);
 // Whether the file has ended under the reader.
 bool save_ran_short();
+// Whether the file holds bytes past those the reader has taken; none are
+// taken by asking.
+bool save_has_more_bytes();
 
-// The reader's code for a file that ends inside a block.
+// The reader's code for a file that ends inside a block, and for one that
+// goes on past its sums.
 constexpr int save_error_short = 12;
+constexpr int save_error_trailing = 13;
 // Shows one failure line of the reader and returns code.
 int save_fault(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The file has ended: shows where ("セーブファイルが途中で終わっている

@@ -47,6 +47,10 @@ protected:
         initialisation_done = game_started = 0;
         game_under_way = awaiting_command = awaiting_command_key = 0;
     }
+    // Open from the menu in a death test that the check ends (42 when the
+    // quit is the one it wants), with ESC for each wait of a session that
+    // may start.
+    void open_ends_the_program(void (*check)(const char*));
     bool enabled(int id) { return menu_item_is_enabled(main.window, id); }
     bool ticked(int id) { return menu_item_is_checked(main.window, id); }
 };
@@ -262,6 +266,18 @@ TEST_F(MenuCommands, NewMakesACharacterAndStartsTheSession) {
     quit_hook = nullptr;
 }
 
+void MenuCommands::open_ends_the_program(void (*check)(const char*)) {
+    saved_globals kept{savefile_path};
+    keys_to_type = std::string(8, 27);
+    keys_typed = 0;
+    window_hook = main.terminal.general_hook;
+    main.terminal.general_hook = type_at_each_wait;
+    quit_hook = check;
+    EXPECT_EXIT(handle_menu_command(101), ::testing::ExitedWithCode(42), "");
+    main.terminal.general_hook = window_hook;
+    quit_hook = nullptr;
+}
+
 // The session's quit after Open, in a death test: 42 when the chosen file
 // was the one loaded and refused.
 void check_open_quit(const char* text) {
@@ -284,16 +300,24 @@ TEST_F(MenuCommands, OpenAsksForAFileAndLoadsIt) {
     // file ends the program with the loader's message.
     headless_file_dialog_answer = settings_file_path;
     profile_write_int(settings_file_path, "x", "y", 1);
-    saved_globals kept{savefile_path};
-    keys_to_type = std::string(8, 27); // the refusal's line waits for a key
-    keys_typed = 0;
-    window_hook = main.terminal.general_hook;
-    main.terminal.general_hook = type_at_each_wait;
-    quit_hook = check_open_quit;
-    EXPECT_EXIT(handle_menu_command(101), ::testing::ExitedWithCode(42), "");
-    main.terminal.general_hook = window_hook;
-    quit_hook = nullptr;
+    open_ends_the_program(check_open_quit); // the refusal's line waits for a key
     EXPECT_EQ(game_started, 0) << "only the session's own process went on";
+}
+
+// The quit after Open chose a save whose copies cannot be named, in a death
+// test: 42 when it says why and no game was started.
+void check_long_name_quit(const char* text) {
+    std::_Exit(text && std::strstr(text, "は名前が長すぎます(252バイト)。") && std::strstr(text, "(名前は251バイトまで)") &&
+                       !game_started
+                   ? 42
+                   : 43);
+}
+
+TEST_F(MenuCommands, OpenRefusesASaveNameWithoutRoomForItsCopies) {
+    make();
+    temp_tree tree;
+    headless_file_dialog_answer = tree.write("save/" + std::string(252, 's'), "");
+    open_ends_the_program(check_long_name_quit);
 }
 
 // The quit after a movie from the menu, in a death test: 42 when the movie

@@ -207,6 +207,27 @@ TEST_F(LibTree, CommandLine) {
     EXPECT_EXIT(interpret_command_line((lib / "save").c_str()), ::testing::ExitedWithCode(1), "");
 }
 
+// Every save writes "<save>.new" beside the file first: a save named so
+// long that this has no room is refused before it is played, saying why.
+TEST_F(LibTree, ASaveNameWithoutRoomForItsCopiesIsRefused) {
+    set_up_lib_paths(program.c_str());
+    quit_hook = checking_quit;
+    for (size_t length : {size_t(252), size_t(255)}) {
+        const std::string save = (lib / "save" / std::string(length, 's')).string();
+        std::fclose(std::fopen(save.c_str(), "w"));
+        expected_quit = "セーブファイル[" + save + "]は名前が長すぎます(" + std::to_string(length) +
+                        "バイト)。セーブのたびに名前に「.new」を付けた写しを作るので、"
+                        "この名前ではセーブできません(名前は251バイトまで)。";
+        EXPECT_EXIT(interpret_command_line(save.c_str()), ::testing::ExitedWithCode(42), "") << length;
+    }
+    // The longest name that leaves the room goes on to the session, which
+    // here has no window to play in.
+    const std::string save = (lib / "save" / std::string(251, 's')).string();
+    std::fclose(std::fopen(save.c_str(), "w"));
+    expected_quit = "メイン・ウィンドウが存在しません";
+    EXPECT_EXIT(interpret_command_line(save.c_str()), ::testing::ExitedWithCode(42), "");
+}
+
 TEST_F(LibTree, WarningsShowAsBoxes) {
     early_warning_box("注意");
     early_warning_box(nullptr);

@@ -244,13 +244,62 @@ TEST_F(CharacterSave, AnInterruptedFirstSaveLeavesWhatWasDone) {
             ASSERT_TRUE(load_again());
             EXPECT_EQ(player.gold, 1111);
         } else if (broken_copy_left) {
-            EXPECT_FALSE(loaded) << "an unfinished copy is refused";
-            EXPECT_TRUE(fs::exists(save + ".new")) << "and kept";
+            // The unfinished copy stands in for nothing: the character is
+            // new, and the copy is kept out of the way.
+            ASSERT_TRUE(loaded) << shown_messages();
+            EXPECT_EQ(character_loaded, 0);
+            EXPECT_FALSE(fs::exists(save + ".new"));
+            EXPECT_TRUE(fs::exists(save + ".bad"));
         } else {
             EXPECT_TRUE(loaded);
             EXPECT_EQ(character_loaded, 0) << "nothing was left: a new character";
         }
     });
+}
+
+// A first save killed while it wrote: the new copy holds the first part of
+// the file and no save file is beside it.
+// The bytes kept are counted from the start, or from the end when negative.
+size_t cut_first_save_short(const std::string& save, long keep) {
+    const std::string whole = read_whole_file(save);
+    const size_t kept = keep >= 0 ? size_t(keep) : whole.size() - size_t(-keep);
+    fs::remove(save);
+    std::ofstream out(save + ".new", std::ios::binary | std::ios::trunc);
+    out << whole.substr(0, kept);
+    return kept;
+}
+
+TEST_F(CharacterSave, AnUnfinishedNewCopyNeverStandsInForTheSave) {
+    // Nothing, less than the header, a buffer's worth, all but the sums, all
+    // but the last byte.
+    for (long cut : {0L, 3L, 4096L, -8L, -1L}) {
+        SCOPED_TRACE(cut);
+        for (const std::string& name : files_in(tree.path("save"))) fs::remove(tree.path("save/" + name));
+        make_character("冒険者", 1111, 3);
+        ASSERT_TRUE(save_character());
+        const size_t keep = cut_first_save_short(save, cut);
+
+        // Loading sets it aside, says so, and starts a new character.
+        shown_messages();
+        ASSERT_TRUE(load_again()) << shown_messages();
+        EXPECT_EQ(character_loaded, 0);
+        const std::string said = shown_messages();
+        EXPECT_NE(said.find("途中までしか書かれていない"), std::string::npos) << said;
+        EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者.bad"});
+        EXPECT_EQ(read_whole_file(save + ".bad").size(), keep) << "kept as it was";
+
+        // A save that finds one (a new character of the same name) never
+        // takes it as the last good save, even when the save then fails.
+        make_character("冒険者", 2222, 3);
+        ASSERT_TRUE(save_character());
+        cut_first_save_short(save, cut);
+        EXPECT_FALSE(save_interrupted(save_step_create, save_step_fail));
+        EXPECT_FALSE(fs::exists(save));
+        EXPECT_FALSE(fs::exists(save + ".new"));
+        ASSERT_TRUE(load_again());
+        EXPECT_EQ(character_loaded, 0);
+        EXPECT_EQ(files_in(tree.path("save")), std::vector<std::string>{"冒険者.bad"});
+    }
 }
 
 TEST_F(CharacterSave, AMissingFileIsANewCharacter) {
@@ -270,9 +319,19 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
     std::string whole = read_whole_file(save);
     std::string bad_sum = whole;
     bad_sum[bad_sum.size() - 1] = static_cast<char>(bad_sum.back() ^ 0x55);
+    // A later version's file, whatever its body; the header is in neither sum.
+    const auto of_version = [&](char major, char minor, char patch) {
+        std::string file = whole;
+        file[0] = major, file[1] = minor, file[2] = patch;
+        return file;
+    };
     const row rows[] = {
         {"abc", "エラー(セーブファイルを読めません。)がバージョン0.0.0 用セーブファイル読み込中に発生。"},
         {bad_sum, "エラー(セーブファイルを解析出来ません。)がバージョン1.0.1 用セーブファイル読み込中に発生。"},
+        {of_version(1, 0, 2), "エラー(ファイルのバージョン 1.0.2 はこのプログラムの 1.0.1 より新しい)"
+                              "がバージョン1.0.2 用セーブファイル読み込中に発生。"},
+        {of_version(1, 1, 0), "ファイルのバージョン 1.1.0 はこのプログラムの 1.0.1 より新しい"},
+        {of_version(2, 0, 0), "ファイルのバージョン 2.0.0 はこのプログラムの 1.0.1 より新しい"},
     };
     for (const row& r : rows) {
         {
@@ -284,6 +343,43 @@ TEST_F(CharacterSave, ABrokenFileIsRefusedAndLeftAsItWas) {
         EXPECT_NE(shown_messages().find(r.error), std::string::npos) << r.error;
         EXPECT_EQ(read_whole_file(save), r.bytes);
     }
+}
+
+TEST_F(CharacterSave, AnEarlierVersionsFileIsConverted) {
+    ASSERT_TRUE(save_character());
+    std::string file = read_whole_file(save);
+    file[2] = 0; // 1.0.0
+    {
+        std::ofstream out(save, std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    shown_messages();
+    ASSERT_TRUE(load_again());
+    EXPECT_EQ(player.gold, 4321);
+    EXPECT_NE(shown_messages().find("バージョン 1.0.0 用のセーブ・ファイルを変換しました。"), std::string::npos);
+}
+
+// Every save writes "<save>.new" beside the file first: a name with no room
+// for that can never be saved, and is refused when it is opened.
+TEST_F(CharacterSave, ASaveNameLeavesRoomForItsCopies) {
+    for (size_t length : {size_t(250), size_t(251), size_t(252), size_t(255)}) {
+        SCOPED_TRACE(length);
+        const std::string path = tree.path("save/" + std::string(length, 'n'));
+        std::strcpy(savefile_path, path.c_str());
+        long longest = 0;
+        const bool fits = save_copies_fit(savefile_path, &longest);
+        EXPECT_EQ(longest, 251);
+        EXPECT_EQ(fits, length <= 251);
+        EXPECT_EQ(save_character(), fits) << "the copies' names are what a save needs";
+        if (fits) {
+            EXPECT_TRUE(fs::exists(path));
+            fs::remove(path);
+        }
+    }
+    long longest = 0;
+    std::string deep(savefile_path_size, 'd');
+    EXPECT_FALSE(save_copies_fit(deep.c_str(), &longest)) << "a name far past the folder's limit";
+    EXPECT_EQ(longest, 251);
 }
 
 TEST_F(CharacterSave, ADeadCharactersFileStartsANewOneWithItsKnowledge) {

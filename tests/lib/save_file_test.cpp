@@ -578,6 +578,16 @@ struct broken_file {
     const char* line; // shown among the loading lines
 };
 
+// The start of the quest block, and of the store block with its first store.
+save_bytes quest_block_start() {
+    return plain_of(town_count, quest_count, uint8_t(4), quest_list[0].status, quest_list[0].level);
+}
+save_bytes store_block_start() {
+    const store_record& first = town_list[1].stores[0];
+    return plain_of(town_count, uint16_t(stores_per_town), first.closed_until, uint16_t(0), first.owner_index,
+                    uint8_t(first.stock_count));
+}
+
 const broken_file broken_files[] = {
     {"more races than the data", nullptr, [] { --race_info_count; }, nullptr, 0, {}, 21, "モンスターの種族が多すぎる"},
     {"a full pack and an overflow object",
@@ -601,6 +611,20 @@ const broken_file broken_files[] = {
     {"a quest's item outside the artifacts", [] { quest_list[2].artifact = static_cast<int16_t>(artifact_info_count); },
      nullptr, nullptr, 0, {}, 23, "クエスト2の"},
     {"a wider wilderness", nullptr, [] { --wilderness_width; }, nullptr, 0, {}, 23, "荒野が大きすぎる"},
+    {"no towns in the quest block", nullptr, nullptr, quest_block_start, 0, plain_of(uint16_t(0)), 23,
+     "町が一つもない(0)"},
+    {"no towns in the store block", nullptr, nullptr, store_block_start, 0, plain_of(uint16_t(0)), 23,
+     "町が一つもない(0)"},
+    {"no random quests in the span", nullptr, nullptr, quest_block_start, 4, plain_of(uint8_t(0)), 23,
+     "ランダムクエストの範囲が狭すぎる(0)"},
+    {"a span short of the last random quest", nullptr, nullptr, quest_block_start, 4, plain_of(uint8_t(3)), 23,
+     "ランダムクエストの範囲が狭すぎる(3)"},
+    {"the player west of the wilderness", [] { player.wilderness_x = -1; }, nullptr, nullptr, 0, {}, 23,
+     "荒野の外にいる(-1,7)"},
+    {"the player east of the wilderness", [] { player.wilderness_x = wilderness_width; }, nullptr, nullptr, 0, {},
+     23, "荒野の外にいる("},
+    {"the player south of the wilderness", [] { player.wilderness_y = wilderness_height; }, nullptr, nullptr, 0, {},
+     23, "荒野の外にいる(5,"},
     {"more artifacts than the data", nullptr, [] { --artifact_info_count; }, nullptr, 0, {}, 24,
      "伝説のアイテムが多すぎる"},
     {"more than 50 hit-point rolls", nullptr, nullptr,
@@ -745,6 +769,22 @@ TEST_F(SaveFile, EitherSumFailsOnItsOwnByte) {
         file[at] ^= 0x01;
         forget_game();
         EXPECT_NE(read_save_from_memory(file), 0) << "byte " << at;
+    }
+}
+
+TEST_F(SaveFile, BytesAfterTheSumsAreRefusedWhereTheyStart) {
+    const save_bytes good = write_save_to_memory();
+    for (const save_bytes& extra : {save_bytes{0}, save_bytes{0x41, 0x42, 0x43}, save_bytes(good.begin(), good.end())}) {
+        SCOPED_TRACE(extra.size());
+        save_bytes file = good;
+        file.insert(file.end(), extra.begin(), extra.end());
+        forget_game();
+        load_progress_row = 2;
+        term_clear_screen();
+        EXPECT_EQ(read_save_from_memory(file, "long.sav"), save_error_trailing);
+        const std::string lines = loading_lines();
+        EXPECT_NE(lines.find("チェックサムの後にまだデータがある"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("(long.sav の " + std::to_string(good.size()) + " バイト目"), std::string::npos) << lines;
     }
 }
 

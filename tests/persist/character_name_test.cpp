@@ -63,6 +63,8 @@ const base_name_case base_name_cases[] = {
     {"nothing usable left", "\x80\xFE", "PLAYER"},
     {"spaces and digits stay", "Mina 2", "Mina 2"},
     {"dots in a row never climb out of the folder", "..", "__"},
+    {"a dot alone would name the folder itself", ".", "_"},
+    {"a dot alone after dropped bytes", "\x80.", "_"},
     {"a single dot stays", "a.b...c", "a.b__.c"},
     // 15 pairs fill 30 bytes; the 16th pair ends the base name.
     {"at most 30 bytes of pairs", "あいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
@@ -166,6 +168,15 @@ TEST_F(CharacterName, BirthAsksTheNameOnTheTopLine) {
     headless_type(screen, "\x08\x08\x08\x08\r");
     ask_player_name();
     EXPECT_EQ(std::string(player_name), "PLAYER");
+
+    // A name that cannot be a file's gives a save path that can.
+    savefile_path[0] = savefile_name[0] = '\0';
+    headless_type(screen, "\x08\x08\x08\x08\x08\x08.\r");
+    ask_player_name();
+    EXPECT_EQ(std::string(player_name), ".");
+    EXPECT_EQ(std::string(savefile_path), save_path_of("_"));
+    EXPECT_EQ(std::string(savefile_name), "_");
+    name("PLAYER");
 
     // Fifteen bytes at most.
     headless_type(screen, "\x08\x08\x08\x08\x08\x08" "abcdefghijklmnopq\r");
