@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
 #include "monster_fixture.h"
 #include "monsters/monster_runner.h"
 #include "support/crowded_level.h"
+#include "support/fingerprint.h"
 #include "world/grid_lists.h"
 #include "world/noise_flow.h"
 
@@ -36,12 +34,6 @@ struct crowd_case {
     int checkpoint_turns;
     uint64_t expected[4];
 };
-
-std::string hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
 
 const crowd_case crowd_cases[] = {
     {"150 round one room by sound", {150, 4242, 20, 0, 0, 0}, 1, 0, 0, 400,
@@ -74,7 +66,7 @@ TEST_F(CrowdTurns, EveryTurnPlaysAsItDidBefore) {
         for (int i = 0; i < 4; ++i) {
             level.play(c.checkpoint_turns);
             const uint64_t d = level.digest();
-            EXPECT_EQ(hex(d), hex(c.expected[i])) << c.what << " after " << (i + 1) * c.checkpoint_turns << " turns";
+            EXPECT_EQ(fingerprint_text(d), fingerprint_text(c.expected[i])) << c.what << " after " << (i + 1) * c.checkpoint_turns << " turns";
         }
         EXPECT_GT(live_monster_count, c.options.monsters * 9 / 10) << c.what;
     }

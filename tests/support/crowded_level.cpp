@@ -12,6 +12,7 @@
 #include "monsters/monster_runner.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
+#include "support/fingerprint.h"
 #include "support/race_flag_names.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
@@ -254,29 +255,23 @@ void crowded_level::play(int game_turns) {
 }
 
 uint64_t crowded_level::digest() const {
-    uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](const void* bytes, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    auto mix_value = [&mix](auto value) { mix(&value, sizeof value); };
+    fingerprint f;
     for (int i = 1; i < monster_high_water; ++i) {
         const monster_record& m = monster_list[i];
-        mix_value(m.race), mix_value(m.row), mix_value(m.column), mix_value(m.hit_points);
-        mix_value(m.max_hit_points), mix_value(m.sleep), mix_value(m.speed), mix_value(m.energy);
-        mix_value(m.fast), mix_value(m.slow), mix_value(m.stunned), mix_value(m.confused);
-        mix_value(m.afraid), mix_value(m.invulnerable), mix_value(m.distance), mix_value(m.state);
-        mix_value(m.visible), mix_value(m.first_object), mix_value(m.status);
+        f.mix(m.race), f.mix(m.row), f.mix(m.column), f.mix(m.hit_points), f.mix(m.max_hit_points);
+        f.mix(m.sleep), f.mix(m.speed), f.mix(m.energy), f.mix(m.fast), f.mix(m.slow), f.mix(m.stunned);
+        f.mix(m.confused), f.mix(m.afraid), f.mix(m.invulnerable), f.mix(m.distance), f.mix(m.state);
+        f.mix(m.visible), f.mix(m.first_object), f.mix(m.status);
     }
     for (int y = 0; y < level_height; ++y) {
         for (int x = 0; x < level_width; ++x) {
             const grid_cell& g = cave_rows[y][x];
-            mix_value(g.cell_info), mix_value(g.cell_feature), mix_value(g.cell_monster);
-            mix_value(g.flow_cost), mix_value(g.flow_stamp);
+            f.mix(g.cell_info), f.mix(g.cell_feature), f.mix(g.cell_monster), f.mix(g.flow_cost);
+            f.mix(g.flow_stamp);
         }
     }
-    mix_value(monster_high_water), mix_value(live_monster_count), mix_value(player.hp);
-    mix_value(player_row), mix_value(player_col), mix_value(game_turn), mix_value(flow_generation);
-    mix(random_state, sizeof random_state);
-    return h;
+    f.mix(monster_high_water), f.mix(live_monster_count), f.mix(player.hp), f.mix(player_row);
+    f.mix(player_col), f.mix(game_turn), f.mix(flow_generation);
+    f.mix_bytes(random_state, sizeof random_state);
+    return f.h;
 }
