@@ -12,22 +12,18 @@ void seed_random(uint32_t seed) {
     }
 }
 
-uint32_t random_below(uint32_t n) {
-    if (n < 2) return 0;
-    if (lcg_mode) {
-        // Above 2^28 the divisor would be 0; 1 still yields a value below n.
-        uint32_t d = (1u << 28) / n;
-        if (d == 0) d = 1;
-        uint32_t s = lcg_state;
-        uint32_t r;
-        do {
-            s = s * 1103515245u + 12345u;
-            r = (s >> 4) / d;
-        } while (r >= n);
-        lcg_state = s;
-        return r;
-    }
-    return random_draw_normal() % n;
+uint32_t lcg_draw_below(uint32_t n) {
+    // Above 2^28 the divisor would be 0; 1 still yields a value below n.
+    uint32_t d = (1u << 28) / n;
+    if (d == 0) d = 1;
+    uint32_t s = lcg_state;
+    uint32_t r;
+    do {
+        s = s * 1103515245u + 12345u;
+        r = (s >> 4) / d;
+    } while (r >= n);
+    lcg_state = s;
+    return r;
 }
 
 uint32_t roll_dice_wide(int count, int sides) {
@@ -45,18 +41,13 @@ uint32_t roll_dice_wide(int count, int sides) {
 int16_t roll_dice(int count, int sides) { return static_cast<int16_t>(roll_dice_wide(count, sides)); }
 
 int16_t random_normal(int mean, int deviation) {
-    uint32_t r = random_below(32768u);
+    const uint32_t r = random_below(32768u);
+    // The first entry not below r (the table ascends): found by halving
+    // without branches, which the draw's randomness would mispredict.
     int low = 0;
-    int high = 256;
-    while (low < high) {
-        int mid = (low + high) / 2;
-        if (normal_table[mid] < r) {
-            low = mid + 1;
-        } else {
-            high = mid;
-        }
-    }
-    int64_t offset = static_cast<int64_t>(deviation) * low / 64;
-    int64_t value = random_below(100u) < 50 ? mean - offset : mean + offset;
+    for (int step = 128; step > 0; step /= 2) low += normal_table[low + step - 1] < r ? step : 0;
+    low += normal_table[low] < r;
+    const int64_t offset = static_cast<int64_t>(deviation) * low / 64;
+    const int64_t value = random_below(100u) < 50 ? mean - offset : mean + offset;
     return static_cast<int16_t>(value);
 }
