@@ -40,13 +40,31 @@ uint32_t roll_dice_wide(int count, int sides) {
 
 int16_t roll_dice(int count, int sides) { return static_cast<int16_t>(roll_dice_wide(count, sides)); }
 
+namespace {
+
+// For each block of 64 draws, the first table entry not below the block's
+// first draw: where the search for any draw of the block starts.
+constexpr int normal_block_shift = 6;
+struct normal_starts {
+    uint8_t first[32768 >> normal_block_shift];
+    constexpr normal_starts() : first{} {
+        int index = 0;
+        for (int block = 0; block < (32768 >> normal_block_shift); ++block) {
+            while (normal_table[index] < static_cast<uint32_t>(block << normal_block_shift)) ++index;
+            first[block] = static_cast<uint8_t>(index);
+        }
+    }
+};
+constexpr normal_starts normal_block_starts;
+
+}  // namespace
+
 int16_t random_normal(int mean, int deviation) {
     const uint32_t r = random_below(32768u);
-    // The first entry not below r (the table ascends): found by halving
-    // without branches, which the draw's randomness would mispredict.
-    int low = 0;
-    for (int step = 128; step > 0; step /= 2) low += normal_table[low + step - 1] < r ? step : 0;
-    low += normal_table[low] < r;
+    // The first entry not below r (the table ascends, and its last entry is
+    // the greatest draw).
+    int low = normal_block_starts.first[r >> normal_block_shift];
+    while (normal_table[low] < r) ++low;
     const int64_t offset = static_cast<int64_t>(deviation) * low / 64;
     const int64_t value = random_below(100u) < 50 ? mean - offset : mean + offset;
     return static_cast<int16_t>(value);

@@ -1,6 +1,8 @@
 #include "monsters/monster_movement.h"
 
+#include <bit>
 #include <cstdlib>
+#include <iterator>
 
 #include "data/info_records.h"
 #include "effects/projection_path.h"
@@ -317,21 +319,32 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
     return true;
 }
 
+static_assert(sizeof(uint64_t) * 8 >= std::size(distance_ring{}.offsets), "a ring's grids fit in a word");
+
 bool seek_hiding_grid(int index, int* dy, int* dx) {
     const monster_record& monster = monster_list[index];
     int best = 999, taken_row = 0, taken_col = 0;
     bool taken = false;
     for (int k = 1; k <= 9 && !taken; ++k) {
         const distance_ring& ring = distance_rings[k];
+        // The ring's open, empty grids out of the player's view, a bit each
+        // in ring order, tested all at once: most grids near a monster fail
+        // here, and branching on each would stall on every other one.
+        uint64_t hiding = 0;
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            if (!grid_inside_border(y, x)) continue;
-            const grid_cell& grid = grid_at(y, x);
-            if (wall_like(grid.cell_feature) || grid.cell_monster != 0 || (grid.cell_info & grid_in_view)) continue;
-            if (y == player_row && x == player_col) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
+            const bool inside = grid_inside_border(y, x);
+            const grid_cell& grid = grid_at(inside ? y : monster.row, inside ? x : monster.column);
+            const bool hides = inside & !wall_like(grid.cell_feature) & (grid.cell_monster == 0) &
+                               !(grid.cell_info & grid_in_view) & !(y == player_row && x == player_col);
+            hiding |= static_cast<uint64_t>(hides) << i;
+        }
+        for (; hiding != 0; hiding &= hiding - 1) {
+            const int i = std::countr_zero(hiding);
+            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
             const int d = grid_distance(y, x, player_row, player_col);
             if (d < 2 || d >= best) continue;
+            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
             best = d;
             taken_row = y;
             taken_col = x;
