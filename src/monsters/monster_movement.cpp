@@ -323,6 +323,16 @@ static_assert(sizeof(uint64_t) * 8 >= std::size(distance_ring{}.offsets), "a rin
 
 bool seek_hiding_grid(int index, int* dy, int* dx) {
     const monster_record& monster = monster_list[index];
+    const grid_cell& own = grid_at(monster.row, monster.column);
+    // The rows the rings reach; a monster ten grids or more inside the
+    // border has all of them inside it.
+    const bool away_from_edge = monster.row >= 10 && monster.row < level_height - 10 && monster.column >= 10 &&
+                                monster.column < level_width - 10;
+    const grid_cell* rows[19];
+    for (int r = 0; r < 19; ++r) {
+        const int y = monster.row + r - 9;
+        rows[r] = y >= 0 && y < cave_row_count ? cave_rows[y] : nullptr;
+    }
     int best = 999, taken_row = 0, taken_col = 0;
     bool taken = false;
     for (int k = 1; k <= 9 && !taken; ++k) {
@@ -333,8 +343,8 @@ bool seek_hiding_grid(int index, int* dy, int* dx) {
         uint64_t hiding = 0;
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            const bool inside = grid_inside_border(y, x);
-            const grid_cell& grid = grid_at(inside ? y : monster.row, inside ? x : monster.column);
+            const bool inside = away_from_edge || grid_inside_border(y, x);
+            const grid_cell& grid = inside ? rows[ring.offsets[i].dy + 9][x] : own;
             const bool hides = inside & !wall_like(grid.cell_feature) & (grid.cell_monster == 0) &
                                !(grid.cell_info & grid_in_view) & !(y == player_row && x == player_col);
             hiding |= static_cast<uint64_t>(hides) << i;

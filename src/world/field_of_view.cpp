@@ -7,8 +7,16 @@
 #include "world/grid_lists.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"
+#include "world/map_drawing.h"
+#include "world/map_memory.h"
 
 namespace {
+
+// While the scan runs, the grids it puts in view carry the working mark
+// instead of grid_in_view, which still tells the view before: the grids
+// that come into view and those that leave it are then found in one pass
+// over each list.
+constexpr uint16_t grid_in_new_view = grid_marked;
 
 inline void add_to_view(int y, int x, uint16_t bits) {
     // The scan's geometry keeps the view below the list's capacity.
@@ -23,7 +31,7 @@ int scan_ray(int sy, int sx, int limit) {
     for (int d = 1; d <= limit; ++d) {
         const int y = player_row + sy * d, x = player_col + sx * d;
         if (!grid_in_level(y, x)) break;
-        add_to_view(y, x, grid_in_view | grid_view_seen);
+        add_to_view(y, x, grid_in_new_view | grid_view_seen);
         if (blocks(y, x)) return d;
     }
     return limit + 1;
@@ -53,24 +61,24 @@ bool check_view_grid(int y, int x, int y1, int x1, int y2, int x2) {
     const grid_cell& g2 = cave_rows[y2][x2];
     const bool open1 = !wall_like(g1.cell_feature), open2 = !wall_like(g2.cell_feature);
     if (!open1 && !open2) return true;
-    const bool seen1 = open1 && (g1.cell_info & grid_in_view), seen2 = open2 && (g2.cell_info & grid_in_view);
+    const bool seen1 = open1 && (g1.cell_info & grid_in_new_view), seen2 = open2 && (g2.cell_info & grid_in_new_view);
     if (!seen1 && !seen2) return true;
     const bool wall = blocks(y, x);
     const bool easy1 = seen1 && (g1.cell_info & grid_view_seen), easy2 = seen2 && (g2.cell_info & grid_view_seen);
     if (easy1 && easy2) {
-        add_to_view(y, x, grid_in_view | grid_view_seen);
+        add_to_view(y, x, grid_in_new_view | grid_view_seen);
         return wall;
     }
     if (easy1 || (seen1 && seen2)) {
-        add_to_view(y, x, grid_in_view);
+        add_to_view(y, x, grid_in_new_view);
         return wall;
     }
     if (wall) {
-        add_to_view(y, x, grid_in_view);
+        add_to_view(y, x, grid_in_new_view);
         return true;
     }
     if (grids_in_sight(player_row, player_col, y, x)) {
-        add_to_view(y, x, grid_in_view);
+        add_to_view(y, x, grid_in_new_view);
         return false;
     }
     return true;
@@ -81,8 +89,14 @@ void recompute_field_of_view() {
     const int full = reduced ? 10 : 20, over = reduced ? 15 : 30;
     const int py = player_row, px = player_col;
 
-    begin_set_rebuild(view_rows, view_cols, &view_count, grid_in_view);
-    add_to_view(py, px, grid_in_view | grid_view_seen);
+    // The view before, kept in the temporary list while the scan refills
+    // the view list.
+    const int old_count = view_count;
+    std::copy(view_rows, view_rows + old_count, temp_rows);
+    std::copy(view_cols, view_cols + old_count, temp_cols);
+    temp_count = static_cast<int16_t>(old_count);
+    view_count = 0;
+    add_to_view(py, px, grid_in_new_view | grid_view_seen);
 
     const int diagonal = full * 2 / 3;
     scan_ray(1, 1, diagonal);
@@ -124,9 +138,32 @@ void recompute_field_of_view() {
         }
     }
 
-    for (int i = 0; i < view_count; ++i)
-        cave_rows[view_rows[i]][view_cols[i]].cell_info &= static_cast<uint16_t>(~grid_view_seen);
-    finish_set_rebuild(view_rows, view_cols, view_count, grid_in_view);
+    // Grids new to the view are remembered and redrawn, in the order of the
+    // list, before those that left it are redrawn, as grids drawn with random
+    // glyphs (hallucination, shimmering monsters) need.
+    for (int i = 0; i < view_count; ++i) {
+        const int y = view_rows[i], x = view_cols[i];
+        grid_cell& grid = cave_rows[y][x];
+        if (grid.cell_info & grid_in_view) {
+            // Still in view: the mark stays until the old list is walked.
+            grid.cell_info &= static_cast<uint16_t>(~grid_view_seen);
+            continue;
+        }
+        grid.cell_info = static_cast<uint16_t>((grid.cell_info | grid_in_view) & ~(grid_in_new_view | grid_view_seen));
+        remember_seen_grid(y, x);
+        redraw_grid(y, x);
+    }
+    for (int i = 0; i < old_count; ++i) {
+        const int y = temp_rows[i], x = temp_cols[i];
+        grid_cell& grid = cave_rows[y][x];
+        if (grid.cell_info & grid_in_new_view) {
+            grid.cell_info &= static_cast<uint16_t>(~grid_in_new_view);
+        } else {
+            grid.cell_info &= static_cast<uint16_t>(~grid_in_view);
+            redraw_grid(y, x);
+        }
+    }
+    temp_count = 0;
 }
 
 void clear_view_and_redraw() { forget_set(view_rows, view_cols, &view_count, grid_in_view, true); }
