@@ -32,7 +32,10 @@ int grid_distance(int y1, int x1, int y2, int x2) {
     return static_cast<int>(d);
 }
 
-bool grids_in_sight(int y1, int x1, int y2, int x2) { return line_is_open(y1, x1, y2, x2, blocks_sight); }
+bool grids_in_sight(int y1, int x1, int y2, int x2) {
+    // A lambda rather than the function itself, so that the test inlines.
+    return line_is_open(y1, x1, y2, x2, [](int y, int x) { return blocks_sight(y, x); });
+}
 
 bool player_sees_grid(int y, int x) {
     if (!player_notices_grid(y, x)) return false;
