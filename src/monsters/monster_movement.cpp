@@ -74,24 +74,19 @@ void directions_from_vector(int dy, int dx, direction_list& list) {
     // By the first direction: the list when the tie-break test holds, and
     // when it does not.
     struct fan {
-        int first;
         int when[5], otherwise[5];
     };
-    static constexpr fan fans[] = {
-        {9, {9, 8, 6, 7, 3}, {9, 6, 8, 3, 7}}, {7, {7, 8, 4, 9, 1}, {7, 4, 8, 1, 9}},
-        {3, {3, 2, 6, 1, 9}, {3, 6, 2, 9, 1}}, {1, {1, 2, 4, 3, 7}, {1, 4, 2, 7, 3}},
-        {8, {8, 9, 7, 6, 4}, {8, 7, 9, 4, 6}}, {2, {2, 3, 1, 6, 4}, {2, 1, 3, 4, 6}},
-        {6, {6, 3, 9, 2, 8}, {6, 9, 3, 8, 2}}, {4, {4, 1, 7, 2, 8}, {4, 7, 1, 8, 2}},
+    static constexpr fan fans[10] = {
+        {},
+        {{1, 2, 4, 3, 7}, {1, 4, 2, 7, 3}}, {{2, 3, 1, 6, 4}, {2, 1, 3, 4, 6}}, {{3, 2, 6, 1, 9}, {3, 6, 2, 9, 1}},
+        {{4, 1, 7, 2, 8}, {4, 7, 1, 8, 2}}, {},                                 {{6, 3, 9, 2, 8}, {6, 9, 3, 8, 2}},
+        {{7, 8, 4, 9, 1}, {7, 4, 8, 1, 9}}, {{8, 9, 7, 6, 4}, {8, 7, 9, 4, 6}}, {{9, 8, 6, 7, 3}, {9, 6, 8, 3, 7}},
     };
-    for (const fan& f : fans) {
-        if (f.first != first) continue;
-        // Diagonals break ties by the longer axis; straight north and south
-        // by the side of dx, east and west by the side of dy.
-        const bool test = (first == 8 || first == 2) ? dx < 0 : (first == 6 || first == 4) ? dy < 0 : ay > ax;
-        const int* chosen = test ? f.when : f.otherwise;
-        for (int i = 0; i < 5; ++i) list[i] = chosen[i];
-        return;
-    }
+    // Diagonals break ties by the longer axis; straight north and south by
+    // the side of dx, east and west by the side of dy.
+    const bool test = (first == 8 || first == 2) ? dx < 0 : (first == 6 || first == 4) ? dy < 0 : ay > ax;
+    const int* chosen = test ? fans[first].when : fans[first].otherwise;
+    for (int i = 0; i < 5; ++i) list[i] = chosen[i];
 }
 
 }  // namespace
