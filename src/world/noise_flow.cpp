@@ -64,51 +64,50 @@ void recompute_flow_costs() {
     // row's open grids are read when the fill first comes near it.
     const int top = player_row - flow_cost_limit, left = player_col - flow_cost_limit;
     const int first = std::max(left, 0), last = std::min(left + box_size, static_cast<int>(level_width)) - 1;
-    flow_box_row open[box_size + 2] = {}, reached[box_size + 2] = {}, front[box_size + 2] = {};
+    flow_box_row open[box_size + 2] = {}, front[box_size + 2] = {};
     auto read_open_row = [&](int r) {
         const int y = top + r - 1;
         if (y < 0 || y >= level_height) return;
         const grid_cell* row = cave_rows[y];
         // A grid a fill has already stamped with this number counts as reached.
-        uint64_t low_bits = 0, high_bits = 0;
-        for (int x = first; x <= last; ++x) {
-            const uint64_t bit = static_cast<uint64_t>(!blocks_flow(row[x].cell_feature) & (row[x].flow_stamp != g));
-            const int at = x - left;
-            if (at < 64) {
-                low_bits |= bit << at;
-            } else {
-                high_bits |= bit << (at - 64);
-            }
-        }
+        auto passes = [&](int x) {
+            return static_cast<uint64_t>(!blocks_flow(row[x].cell_feature) & (row[x].flow_stamp != g));
+        };
+        // The box's first 64 columns make the low word, its last the high one.
+        uint64_t low_bits = 0;
+        for (int x = first, end = std::min(last, left + 63); x <= end; ++x) low_bits |= passes(x) << (x - left);
+        const uint64_t high_bits = last == left + 64 ? passes(last) : 0;
         open[r] = flow_box_row(high_bits) << 64 | low_bits;
     };
     const int centre = flow_cost_limit + 1;
-    reached[centre] = front[centre] = flow_box_row(1) << flow_cost_limit;
+    front[centre] = flow_box_row(1) << flow_cost_limit;
 
-    // The rows the front lies in, and the rows read so far.
+    // The rows the front lies in, and the rows read so far. A grid leaves
+    // the open set once reached (the player's, stamped already, was never in it).
     int low = centre, high = centre, read_low = centre + 1, read_high = centre;
     for (int cost = 1; cost <= flow_cost_limit; ++cost) {
         const int from = std::max(low - 1, 1), to = std::min(high + 1, box_size);
         while (read_low > from) read_open_row(--read_low);
         while (read_high < to) read_open_row(++read_high);
-        flow_box_row next[box_size + 2];
         low = box_size + 1;
         high = 0;
+        // Each row's new front from the old fronts of it and its two
+        // neighbours; the old front of the row above is kept aside, as its
+        // place already holds the new one.
+        flow_box_row above = front[from - 1];
         for (int r = from; r <= to; ++r) {
-            flow_box_row near = front[r - 1] | front[r] | front[r + 1];
+            const flow_box_row old = front[r];
+            flow_box_row near = above | old | front[r + 1];
             near |= near << 1 | near >> 1;
-            next[r] = near & open[r] & ~reached[r];
-            if (next[r]) {
-                low = std::min(low, r);
-                high = r;
-            }
-        }
-        for (int r = from; r <= to; ++r) {
-            front[r] = next[r];
-            if (!next[r]) continue;
-            reached[r] |= next[r];
-            stamp_reached(cave_rows[top + r - 1], left, static_cast<uint64_t>(next[r]), g, cost);
-            stamp_reached(cave_rows[top + r - 1], left + 64, static_cast<uint64_t>(next[r] >> 64), g, cost);
+            const flow_box_row next = near & open[r];
+            above = old;
+            front[r] = next;
+            if (!next) continue;
+            low = std::min(low, r);
+            high = r;
+            open[r] &= ~next;
+            stamp_reached(cave_rows[top + r - 1], left, static_cast<uint64_t>(next), g, cost);
+            stamp_reached(cave_rows[top + r - 1], left + 64, static_cast<uint64_t>(next >> 64), g, cost);
         }
         if (high == 0) break;
     }
