@@ -37,6 +37,10 @@ int scan_top, scan_left;
 int16_t entering_view[view_capacity];
 int entering_count;
 
+// The view list's length while the scan fills it, in a plain int, so that
+// writing the list's 16-bit entries is not taken to change it.
+int scan_count;
+
 inline int mark_index(int y, int x) { return (y - scan_top) * scan_box_size + (x - scan_left); }
 
 // Whether the scan put (y, x) in view; false too outside the box.
@@ -51,11 +55,14 @@ inline bool put_in_view(int y, int x) {
 // be remembered and redrawn after the scan.
 inline void add_to_view(grid_cell& grid, int y, int x, int at, bool wall, bool easy) {
     // The scan's geometry keeps the view below the list's capacity.
-    if (!append_grid(view_rows, view_cols, view_count, y, x)) return;
+    if (scan_count >= view_capacity) return;
+    view_rows[scan_count] = static_cast<int16_t>(y);
+    view_cols[scan_count] = static_cast<int16_t>(x);
+    ++scan_count;
     scan_marks[at] = static_cast<scan_mark_bits>(scan_in_view | (wall ? 0 : scan_open) | (easy ? scan_easy : 0));
     if (!(grid.cell_info & grid_in_view)) {
         grid.cell_info |= grid_in_view;
-        entering_view[entering_count++] = static_cast<int16_t>(view_count - 1);
+        entering_view[entering_count++] = static_cast<int16_t>(scan_count - 1);
     }
 }
 
@@ -129,7 +136,10 @@ int scan_strip(int n, int m, int limit, int my, int mx, int sy, int sx) {
 
 bool check_view_grid(int y, int x, int y1, int x1, int y2, int x2) {
     const int at = mark_index(y, x);
-    return view_step(y, x, at, at - mark_index(y1, x1), at - mark_index(y2, x2));
+    scan_count = view_count;
+    const bool blocked = view_step(y, x, at, at - mark_index(y1, x1), at - mark_index(y2, x2));
+    view_count = static_cast<int16_t>(scan_count);
+    return blocked;
 }
 
 void recompute_field_of_view() {
@@ -143,7 +153,7 @@ void recompute_field_of_view() {
     std::copy(view_rows, view_rows + old_count, temp_rows);
     std::copy(view_cols, view_cols + old_count, temp_cols);
     temp_count = static_cast<int16_t>(old_count);
-    view_count = 0;
+    scan_count = 0;
     std::memset(scan_marks, 0, sizeof scan_marks);
     scan_top = py - view_reach;
     scan_left = px - view_reach;
@@ -189,6 +199,8 @@ void recompute_field_of_view() {
             if (py - n >= 0 && n < west_north) west_north = scan_strip(n, m, west_north, 0, -1, -1, 0);
         }
     }
+
+    view_count = static_cast<int16_t>(scan_count);
 
     // Grids new to the view are remembered and redrawn, in the order of the
     // list, before those that left it are redrawn, as grids drawn with random
