@@ -12,22 +12,18 @@ void seed_random(uint32_t seed) {
     }
 }
 
-uint32_t random_below(uint32_t n) {
-    if (n < 2) return 0;
-    if (lcg_mode) {
-        // Above 2^28 the divisor would be 0; 1 still yields a value below n.
-        uint32_t d = (1u << 28) / n;
-        if (d == 0) d = 1;
-        uint32_t s = lcg_state;
-        uint32_t r;
-        do {
-            s = s * 1103515245u + 12345u;
-            r = (s >> 4) / d;
-        } while (r >= n);
-        lcg_state = s;
-        return r;
-    }
-    return random_draw_normal() % n;
+uint32_t lcg_draw_below(uint32_t n) {
+    // Above 2^28 the divisor would be 0; 1 still yields a value below n.
+    uint32_t d = (1u << 28) / n;
+    if (d == 0) d = 1;
+    uint32_t s = lcg_state;
+    uint32_t r;
+    do {
+        s = s * 1103515245u + 12345u;
+        r = (s >> 4) / d;
+    } while (r >= n);
+    lcg_state = s;
+    return r;
 }
 
 uint32_t roll_dice_wide(int count, int sides) {
@@ -44,19 +40,32 @@ uint32_t roll_dice_wide(int count, int sides) {
 
 int16_t roll_dice(int count, int sides) { return static_cast<int16_t>(roll_dice_wide(count, sides)); }
 
-int16_t random_normal(int mean, int deviation) {
-    uint32_t r = random_below(32768u);
-    int low = 0;
-    int high = 256;
-    while (low < high) {
-        int mid = (low + high) / 2;
-        if (normal_table[mid] < r) {
-            low = mid + 1;
-        } else {
-            high = mid;
+namespace {
+
+// For each block of 64 draws, the first table entry not below the block's
+// first draw: where the search for any draw of the block starts.
+constexpr int normal_block_shift = 6;
+struct normal_starts {
+    uint8_t first[32768 >> normal_block_shift];
+    constexpr normal_starts() : first{} {
+        int index = 0;
+        for (int block = 0; block < (32768 >> normal_block_shift); ++block) {
+            while (normal_table[index] < static_cast<uint32_t>(block << normal_block_shift)) ++index;
+            first[block] = static_cast<uint8_t>(index);
         }
     }
-    int64_t offset = static_cast<int64_t>(deviation) * low / 64;
-    int64_t value = random_below(100u) < 50 ? mean - offset : mean + offset;
+};
+constexpr normal_starts normal_block_starts;
+
+}  // namespace
+
+int16_t random_normal(int mean, int deviation) {
+    const uint32_t r = random_below(32768u);
+    // The first entry not below r (the table ascends, and its last entry is
+    // the greatest draw).
+    int low = normal_block_starts.first[r >> normal_block_shift];
+    while (normal_table[low] < r) ++low;
+    const int64_t offset = static_cast<int64_t>(deviation) * low / 64;
+    const int64_t value = random_below(100u) < 50 ? mean - offset : mean + offset;
     return static_cast<int16_t>(value);
 }

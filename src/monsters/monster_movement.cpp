@@ -1,6 +1,8 @@
 #include "monsters/monster_movement.h"
 
+#include <bit>
 #include <cstdlib>
+#include <iterator>
 
 #include "data/info_records.h"
 #include "effects/projection_path.h"
@@ -72,24 +74,19 @@ void directions_from_vector(int dy, int dx, direction_list& list) {
     // By the first direction: the list when the tie-break test holds, and
     // when it does not.
     struct fan {
-        int first;
         int when[5], otherwise[5];
     };
-    static constexpr fan fans[] = {
-        {9, {9, 8, 6, 7, 3}, {9, 6, 8, 3, 7}}, {7, {7, 8, 4, 9, 1}, {7, 4, 8, 1, 9}},
-        {3, {3, 2, 6, 1, 9}, {3, 6, 2, 9, 1}}, {1, {1, 2, 4, 3, 7}, {1, 4, 2, 7, 3}},
-        {8, {8, 9, 7, 6, 4}, {8, 7, 9, 4, 6}}, {2, {2, 3, 1, 6, 4}, {2, 1, 3, 4, 6}},
-        {6, {6, 3, 9, 2, 8}, {6, 9, 3, 8, 2}}, {4, {4, 1, 7, 2, 8}, {4, 7, 1, 8, 2}},
+    static constexpr fan fans[10] = {
+        {},
+        {{1, 2, 4, 3, 7}, {1, 4, 2, 7, 3}}, {{2, 3, 1, 6, 4}, {2, 1, 3, 4, 6}}, {{3, 2, 6, 1, 9}, {3, 6, 2, 9, 1}},
+        {{4, 1, 7, 2, 8}, {4, 7, 1, 8, 2}}, {},                                 {{6, 3, 9, 2, 8}, {6, 9, 3, 8, 2}},
+        {{7, 8, 4, 9, 1}, {7, 4, 8, 1, 9}}, {{8, 9, 7, 6, 4}, {8, 7, 9, 4, 6}}, {{9, 8, 6, 7, 3}, {9, 6, 8, 3, 7}},
     };
-    for (const fan& f : fans) {
-        if (f.first != first) continue;
-        // Diagonals break ties by the longer axis; straight north and south
-        // by the side of dx, east and west by the side of dy.
-        const bool test = (first == 8 || first == 2) ? dx < 0 : (first == 6 || first == 4) ? dy < 0 : ay > ax;
-        const int* chosen = test ? f.when : f.otherwise;
-        for (int i = 0; i < 5; ++i) list[i] = chosen[i];
-        return;
-    }
+    // Diagonals break ties by the longer axis; straight north and south by
+    // the side of dx, east and west by the side of dy.
+    const bool test = (first == 8 || first == 2) ? dx < 0 : (first == 6 || first == 4) ? dy < 0 : ay > ax;
+    const int* chosen = test ? fans[first].when : fans[first].otherwise;
+    for (int i = 0; i < 5; ++i) list[i] = chosen[i];
 }
 
 }  // namespace
@@ -317,21 +314,42 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
     return true;
 }
 
+static_assert(sizeof(uint64_t) * 8 >= std::size(distance_ring{}.offsets), "a ring's grids fit in a word");
+
 bool seek_hiding_grid(int index, int* dy, int* dx) {
     const monster_record& monster = monster_list[index];
+    const grid_cell& own = grid_at(monster.row, monster.column);
+    // The rows the rings reach; a monster ten grids or more inside the
+    // border has all of them inside it.
+    const bool away_from_edge = monster.row >= 10 && monster.row < level_height - 10 && monster.column >= 10 &&
+                                monster.column < level_width - 10;
+    const grid_cell* rows[19];
+    for (int r = 0; r < 19; ++r) {
+        const int y = monster.row + r - 9;
+        rows[r] = y >= 0 && y < cave_row_count ? cave_rows[y] : nullptr;
+    }
     int best = 999, taken_row = 0, taken_col = 0;
     bool taken = false;
     for (int k = 1; k <= 9 && !taken; ++k) {
         const distance_ring& ring = distance_rings[k];
+        // The ring's open, empty grids out of the player's view, a bit each
+        // in ring order, tested all at once: most grids near a monster fail
+        // here, and branching on each would stall on every other one.
+        uint64_t hiding = 0;
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            if (!grid_inside_border(y, x)) continue;
-            const grid_cell& grid = grid_at(y, x);
-            if (wall_like(grid.cell_feature) || grid.cell_monster != 0 || (grid.cell_info & grid_in_view)) continue;
-            if (y == player_row && x == player_col) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
+            const bool inside = away_from_edge || grid_inside_border(y, x);
+            const grid_cell& grid = inside ? rows[ring.offsets[i].dy + 9][x] : own;
+            const bool hides = inside & !wall_like(grid.cell_feature) & (grid.cell_monster == 0) &
+                               !(grid.cell_info & grid_in_view) & !(y == player_row && x == player_col);
+            hiding |= static_cast<uint64_t>(hides) << i;
+        }
+        for (; hiding != 0; hiding &= hiding - 1) {
+            const int i = std::countr_zero(hiding);
+            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
             const int d = grid_distance(y, x, player_row, player_col);
             if (d < 2 || d >= best) continue;
+            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
             best = d;
             taken_row = y;
             taken_col = x;

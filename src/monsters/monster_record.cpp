@@ -11,12 +11,6 @@ int16_t last_placed_monster = 0;
 int16_t acting_monster = 0;
 uint8_t monster_marks_pending = 0;
 
-monster_record* live_monster(int index) {
-    if (!monster_list || index <= 0 || index >= monster_list_capacity) return nullptr;
-    monster_record& monster = monster_list[index];
-    return monster.race != 0 ? &monster : nullptr;
-}
-
 monster_record* monster_at_grid(int row, int column) {
     if (row < 0 || row >= cave_row_count || column < 0 || column >= cave_column_count || !cave_rows[row])
         return nullptr;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/maxima.h"
+
 struct monster_record {
     int16_t race; // race_info index; 0 marks a free record
     uint8_t row;
@@ -66,5 +68,10 @@ extern uint8_t monster_marks_pending;
 // The monster standing on a grid of the cave: its record, or null for none,
 // a grid outside the cave or an index outside the list.
 monster_record* monster_at_grid(int row, int column);
-// The live record at an index, or null.
-monster_record* live_monster(int index);
+// The live record at an index, or null. Inline: every step of every
+// monster's turn asks it.
+inline monster_record* live_monster(int index) {
+    if (!monster_list || index <= 0 || index >= monster_list_capacity) return nullptr;
+    monster_record& monster = monster_list[index];
+    return monster.race != 0 ? &monster : nullptr;
+}

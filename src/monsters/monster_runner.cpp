@@ -71,6 +71,9 @@ void run_monster_turns(int threshold) {
     for (int index = monster_high_water - 1; index >= 1; --index) {
         if (player.leaving) break;
         monster_record& monster = monster_list[index];
+        // Most monsters are not due; one that is not, and has no mark of a
+        // birth to clear, is passed over at once.
+        if (monster.energy > threshold && !(monster.state & state_born_this_pass)) continue;
         const race_info* race = race_entry(monster.race);
         if (!race) continue;
         if (monster.state & state_born_this_pass) {

@@ -21,9 +21,10 @@ extern int16_t monster_light_rows[monster_light_capacity];
 extern int16_t monster_light_cols[monster_light_capacity];
 extern int16_t monster_light_count;
 
-// Working list of an update (grid_marked while one rebuilds its set) and the
-// noise flow's queue: the old and the new monster-lit sets fit together.
-// Empty between updates; temp_count not 0 means an update is using it.
+// Working list of an update (grid_marked while one rebuilds its set; the
+// view before while the view is rebuilt): the old and the new monster-lit
+// sets fit together. Empty between updates; temp_count not 0 means an
+// update is using it, and the noise flow waits.
 constexpr int temp_capacity = 2298;
 extern int16_t temp_rows[temp_capacity];
 extern int16_t temp_cols[temp_capacity];

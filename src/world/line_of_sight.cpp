@@ -21,18 +21,33 @@ constexpr int nearby_grid_draws = 5000;
 
 }  // namespace
 
-int grid_distance(int y1, int x1, int y2, int x2) {
-    const int dy = std::abs(y1 - y2), dx = std::abs(x1 - x2);
-    int64_t d = approximate_distance(dy, dx);
-    if (dy != 0 && dx != 0) {
-        // Integer Newton steps towards the square root; d never reaches 0.
-        const int64_t s = int64_t(dy) * dy + int64_t(dx) * dx;
-        for (int64_t c = (s - d * d) / (2 * d); c != 0; c = (s - d * d) / (2 * d)) d += c;
-    }
-    return static_cast<int>(d);
+namespace {
+
+// Integer Newton steps from d towards the square root of s; d never
+// reaches 0. In the narrower type where the squares fit, whose division is
+// the quicker.
+template <class T>
+T newton_root(T s, T d) {
+    for (T c = (s - d * d) / (2 * d); c != 0; c = (s - d * d) / (2 * d)) d += c;
+    return d;
 }
 
-bool grids_in_sight(int y1, int x1, int y2, int x2) { return line_is_open(y1, x1, y2, x2, blocks_sight); }
+}  // namespace
+
+int grid_distance(int y1, int x1, int y2, int x2) {
+    const int dy = std::abs(y1 - y2), dx = std::abs(x1 - x2);
+    const int d = approximate_distance(dy, dx);
+    if (dy == 0 || dx == 0) return d;
+    // Every distance on a level: both differences below 2^14, so that the
+    // sum of squares and every step stay within 32 bits.
+    if (dy < (1 << 14) && dx < (1 << 14)) return newton_root<int32_t>(dy * dy + dx * dx, d);
+    return static_cast<int>(newton_root<int64_t>(int64_t(dy) * dy + int64_t(dx) * dx, d));
+}
+
+bool grids_in_sight(int y1, int x1, int y2, int x2) {
+    // A lambda rather than the function itself, so that the test inlines.
+    return line_is_open(y1, x1, y2, x2, [](int y, int x) { return blocks_sight(y, x); });
+}
 
 bool player_sees_grid(int y, int x) {
     if (!player_notices_grid(y, x)) return false;

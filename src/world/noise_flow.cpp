@@ -1,8 +1,10 @@
 #include "world/noise_flow.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "screens/options.h"
 #include "world/cave_grid.h"
-#include "world/grid_directions.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"
 
@@ -11,6 +13,22 @@ int32_t flow_generation = 0;
 namespace {
 
 constexpr int flow_cost_limit = 32;
+
+// A row of the box a fill can reach, one bit a column, the player's in the
+// middle.
+constexpr int box_size = 2 * flow_cost_limit + 1;
+using flow_box_row = unsigned __int128;
+static_assert(sizeof(flow_box_row) * 8 > box_size + 1, "a row and the bit beside it fit in a word");
+
+// The grids of one row's bits, counted from column first, get the fill's
+// stamp and cost.
+void stamp_reached(grid_cell* row, int first, uint64_t bits, uint8_t g, int cost) {
+    for (; bits != 0; bits &= bits - 1) {
+        grid_cell& grid = row[first + std::countr_zero(bits)];
+        grid.flow_stamp = g;
+        grid.flow_cost = static_cast<uint8_t>(cost);
+    }
+}
 
 // After stamp 255 the fills go on at 128: the last 127 fills keep their
 // order one bit lower, older ones are forgotten.
@@ -37,31 +55,61 @@ void recompute_flow_costs() {
     start.flow_stamp = g;
     start.flow_cost = 0;
 
-    // The temporary list is the queue, as a ring: taken at the tail, added
-    // at the head; an entry that would meet the tail is dropped.
-    temp_rows[0] = player_row;
-    temp_cols[0] = player_col;
-    int head = 1, tail = 0;
-    while (head != tail) {
-        const int y = temp_rows[tail], x = temp_cols[tail];
-        if (++tail == temp_capacity) tail = 0;
-        const int cost = cave_rows[y][x].flow_cost + 1;
-        // Only a grid on the level's edge has neighbours outside it.
-        const bool edge = y == 0 || x == 0 || y == level_height - 1 || x == level_width - 1;
-        for (int n = 0; n < 8; ++n) {
-            const int ny = y + neighbour_dy[n], nx = x + neighbour_dx[n];
-            if (edge && !grid_in_level(ny, nx)) continue;
-            grid_cell& grid = cave_rows[ny][nx];
-            if (grid.flow_stamp == g || blocks_flow(grid.cell_feature)) continue;
-            grid.flow_stamp = g;
-            grid.flow_cost = static_cast<uint8_t>(cost);
-            if (cost == flow_cost_limit) continue;
-            const int next = head + 1 == temp_capacity ? 0 : head + 1;
-            if (next == tail) continue;
-            temp_rows[head] = static_cast<int16_t>(ny);
-            temp_cols[head] = static_cast<int16_t>(nx);
-            head = next;
+    // The breadth-first fill a whole step at a time: the grids first
+    // reached at cost c are the neighbours of those at c - 1 that are open
+    // and not yet reached. A fill never gets farther than its limit along
+    // either axis, so it keeps within a box around the player, each of whose
+    // rows is a word of bits; box row r + 1 is level row top + r, and rows 0
+    // and box_size + 1 stay empty so that every row has two neighbours. A
+    // row's open grids are read when the fill first comes near it.
+    const int top = player_row - flow_cost_limit, left = player_col - flow_cost_limit;
+    const int first = std::max(left, 0), last = std::min(left + box_size, static_cast<int>(level_width)) - 1;
+    flow_box_row open[box_size + 2] = {}, front[box_size + 2] = {};
+    auto read_open_row = [&](int r) {
+        const int y = top + r - 1;
+        if (y < 0 || y >= level_height) return;
+        const grid_cell* row = cave_rows[y];
+        // A grid a fill has already stamped with this number counts as reached.
+        auto passes = [&](int x) {
+            return static_cast<uint64_t>(!blocks_flow(row[x].cell_feature) & (row[x].flow_stamp != g));
+        };
+        // The box's first 64 columns make the low word, its last the high one.
+        uint64_t low_bits = 0;
+        for (int x = first, end = std::min(last, left + 63); x <= end; ++x) low_bits |= passes(x) << (x - left);
+        const uint64_t high_bits = last == left + 64 ? passes(last) : 0;
+        open[r] = flow_box_row(high_bits) << 64 | low_bits;
+    };
+    const int centre = flow_cost_limit + 1;
+    front[centre] = flow_box_row(1) << flow_cost_limit;
+
+    // The rows the front lies in, and the rows read so far. A grid leaves
+    // the open set once reached (the player's, stamped already, was never in it).
+    int low = centre, high = centre, read_low = centre + 1, read_high = centre;
+    for (int cost = 1; cost <= flow_cost_limit; ++cost) {
+        const int from = std::max(low - 1, 1), to = std::min(high + 1, box_size);
+        while (read_low > from) read_open_row(--read_low);
+        while (read_high < to) read_open_row(++read_high);
+        low = box_size + 1;
+        high = 0;
+        // Each row's new front from the old fronts of it and its two
+        // neighbours; the old front of the row above is kept aside, as its
+        // place already holds the new one.
+        flow_box_row above = front[from - 1];
+        for (int r = from; r <= to; ++r) {
+            const flow_box_row old = front[r];
+            flow_box_row near = above | old | front[r + 1];
+            near |= near << 1 | near >> 1;
+            const flow_box_row next = near & open[r];
+            above = old;
+            front[r] = next;
+            if (!next) continue;
+            low = std::min(low, r);
+            high = r;
+            open[r] &= ~next;
+            stamp_reached(cave_rows[top + r - 1], left, static_cast<uint64_t>(next), g, cost);
+            stamp_reached(cave_rows[top + r - 1], left + 64, static_cast<uint64_t>(next >> 64), g, cost);
         }
+        if (high == 0) break;
     }
 }
 

@@ -211,4 +211,27 @@ TEST_F(Random, RandomNormalEdges) {
     }
 }
 
+// The index is the first table entry not below the draw, for every draw the
+// generator can make: a whole sequence replayed against a plain search.
+TEST_F(Random, RandomNormalTakesTheFirstEntryNotBelowTheDraw) {
+    for (uint8_t mode : {0, 1}) {
+        lcg_mode = mode;
+        lcg_state = 77;
+        for (int i = 0; i < 40000; i++) {
+            uint32_t before[63];
+            std::memcpy(before, random_state, sizeof before);
+            const uint32_t lcg_before = lcg_state;
+            const int16_t value = random_normal(1000, 64);
+
+            std::memcpy(random_state, before, sizeof before);
+            lcg_state = lcg_before;
+            const uint32_t r = random_below(32768u);
+            int index = 0;
+            while (normal_table[index] < r) ++index;
+            const bool below = random_below(100u) < 50;
+            ASSERT_EQ(value, below ? 1000 - index : 1000 + index) << "draw " << r << " in mode " << int(mode);
+        }
+    }
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
+#include "support/race_flag_names.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -50,22 +51,6 @@ struct test_race {
     int speed = 110;
     int sleep = 0;
 };
-
-// Sets the flag of the race file's name (race or spell flag) on the race;
-// false for a name neither table has.
-inline bool set_race_flag(race_info& race, std::string_view name) {
-    uint32_t* words[9] = {&race.flags1, &race.flags2, &race.flags3, &race.flags4, &race.flags5,
-                          &race.flags6, &race.flags7, &race.flags8, &race.flags9};
-    flag_position at = find_flag_name(monster_flag_names, name);
-    if (at.row >= 0) {
-        *words[monster_flag_words[at.row] - 1] |= 1u << at.bit;
-        return true;
-    }
-    at = find_flag_name(monster_spell_flag_names, name);
-    if (at.row < 0) return false;
-    *words[monster_spell_flag_words[at.row] - 1] |= 1u << at.bit;
-    return true;
-}
 
 struct MonsterTest : ::testing::Test {
     saved_globals level{player, level_height, level_width, player_row, player_col, current_depth, generation_depth,
