@@ -26,7 +26,8 @@ bool load_character();
 // its body: 0, -1 when it cannot be opened or read, or the reader's code.
 int load_savefile();
 // The save command; autosave for the saves made on the way of other work.
-void save_game_command(bool autosave);
+// True when the character was written.
+bool save_game_command(bool autosave);
 
 // Steps of the writer, for tests that interrupt it: the hook, when set, is
 // asked before each step and answers save_step_go, save_step_fail (the step
