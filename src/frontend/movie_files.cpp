@@ -506,6 +506,9 @@ void run_watch_loop() {
             const int ready = tcp_wait_readable(relay_socket, 10000);
             if (ready > 0 && receive_relay_data() == 0) continue;
             if (ready != 0) {
+                // Closed, reset or broken: the watcher is told, as a
+                // broadcaster is (a bad message has said so already).
+                note_relay_disconnected();
                 relay_watching = 0;
                 close_relay_connection();
                 continue;
