@@ -266,7 +266,7 @@ void interpret_command_line(const char* command_line) {
             return;
         default: {
             char path[1024];
-            join_path(path, sizeof path, user_dir, argument);
+            movie_path_for_name(argument, path, sizeof path);
             if (open_movie_for_playback(path)) run_game_session(0);
             quit_with_message(nullptr);
         }

@@ -205,6 +205,33 @@ TEST_F(Replay, AMovieThatIsNotThereIsNamed) {
     EXPECT_EQ(movie_playing, 0);
 }
 
+// A name on the command line stands for a movie as the ']' prompt names one:
+// the file of that name in the user folder (an absolute path as it is), or,
+// without such a file, the name with ".dvm"; a name that is neither is kept
+// as given, for the report.
+TEST_F(Replay, ACommandLineNameFindsTheMovieTheRecordingPromptNamed) {
+    tree.write("user/film.dvm", "");
+    tree.write("user/both", "");
+    tree.write("user/both.dvm", "");
+    tree.write("away/far.dvm", "");
+    struct name_case {
+        std::string name, path;
+    };
+    const name_case cases[] = {
+        {"film", "user/film.dvm"},
+        {"film.dvm", "user/film.dvm"},
+        {"both", "user/both"},
+        {"gone", "user/gone"},
+        {"gone.dvm", "user/gone.dvm"},
+        {tree.path("away/far"), "away/far.dvm"},
+    };
+    for (const name_case& c : cases) {
+        char path[1024];
+        movie_path_for_name(c.name.c_str(), path, sizeof path);
+        EXPECT_EQ(path, tree.path(c.path)) << c.name;
+    }
+}
+
 // Stamps of a watched broadcast: each frame is shown the delay after it
 // was drawn, plus the lag of the latest stamp.
 TEST_F(Replay, AWatcherHoldsFramesBackByTheDelayAndTheLatestLag) {
