@@ -209,12 +209,23 @@ void handle_close_request() {
 
 void handle_session_end() {
     if (game_started && game_under_way) {
+        const uint8_t was_dead = dead_flag;
+        char cause[died_from_size];
+        std::memcpy(cause, died_from, sizeof cause);
         if (player.hp < 0) dead_flag = 0;
         message_on_top_line = 0;
-        if (take_notes) log_session_event(3);
         emergency_save_flag = 1;
         set_died_from("(緊急セーブ)", false);
-        save_character();
+        if (!save_character()) {
+            // Ending now would lose the game: it goes on as it was, and the
+            // player says whether to quit without it.
+            dead_flag = was_dead;
+            emergency_save_flag = 0;
+            std::memcpy(died_from, cause, sizeof cause);
+            log_message("セーブに失敗したので、ゲームを終了しません。");
+            return;
+        }
+        if (take_notes) log_session_event(3);
     }
     quit_with_message(nullptr);
 }
@@ -267,7 +278,7 @@ void interpret_command_line(const char* command_line) {
             return;
         default: {
             char path[1024];
-            join_path(path, sizeof path, user_dir, argument);
+            movie_path_for_name(argument, path, sizeof path);
             if (open_movie_for_playback(path)) run_game_session(0);
             quit_with_message(nullptr);
         }

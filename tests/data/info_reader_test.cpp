@@ -22,6 +22,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "game/game_state.h"
+#include "support/ordinary_user.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 
@@ -657,14 +658,6 @@ TEST_F(InfoReader, ParseErrorOnALongLineStillShowsTheLine) {
             _exit(44);
         },
         testing::ExitedWithCode(42), "");
-}
-
-// Inside a death test: the rest runs as a user that a folder without write
-// permission stops (root is not stopped by one). The tree must be readable.
-void run_as_ordinary_user(const std::string& root) {
-    if (geteuid() != 0) return;
-    chmod(root.c_str(), 0755);
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(45);
 }
 
 // The cache of an edited text that cannot be replaced (a read-only data
