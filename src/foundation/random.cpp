@@ -12,22 +12,18 @@ void seed_random(uint32_t seed) {
     }
 }
 
-uint32_t random_below(uint32_t n) {
-    if (n < 2) return 0;
-    if (lcg_mode) {
-        // Above 2^28 the divisor would be 0; 1 still yields a value below n.
-        uint32_t d = (1u << 28) / n;
-        if (d == 0) d = 1;
-        uint32_t s = lcg_state;
-        uint32_t r;
-        do {
-            s = s * 1103515245u + 12345u;
-            r = (s >> 4) / d;
-        } while (r >= n);
-        lcg_state = s;
-        return r;
-    }
-    return random_draw_normal() % n;
+uint32_t random_below_quick(uint32_t n) {
+    // Above 2^28 the divisor would be 0; 1 still yields a value below n.
+    uint32_t d = (1u << 28) / n;
+    if (d == 0) d = 1;
+    uint32_t s = lcg_state;
+    uint32_t r;
+    do {
+        s = s * 1103515245u + 12345u;
+        r = (s >> 4) / d;
+    } while (r >= n);
+    lcg_state = s;
+    return r;
 }
 
 uint32_t roll_dice_wide(int count, int sides) {

@@ -36,8 +36,27 @@ inline constexpr uint16_t normal_table[256] = {
 // Sets x, y, z, w from one number; leaves lcg_mode alone.
 void seed_random(uint32_t seed);
 
-// 0..n-1 in the current mode; n < 2 gives 0 and draws nothing.
-uint32_t random_below(uint32_t n);
+// 0..n-1 from the quick generator, for n >= 2.
+uint32_t random_below_quick(uint32_t n);
+
+// One step of the normal generator; the new w is the draw. Hot loops that
+// must not pay for a call use this, after checking lcg_mode themselves.
+inline uint32_t random_draw_normal() {
+    uint32_t t = random_state[0] ^ (random_state[0] << 11);
+    random_state[0] = random_state[1];
+    random_state[1] = random_state[2];
+    random_state[2] = random_state[3];
+    random_state[3] = random_state[3] ^ (random_state[3] >> 19) ^ t ^ (t >> 8);
+    return random_state[3];
+}
+
+// 0..n-1 in the current mode; n < 2 gives 0 and draws nothing. Inline: the
+// level builders draw tens of thousands of these.
+inline uint32_t random_below(uint32_t n) {
+    if (n < 2) return 0;
+    if (lcg_mode) return random_below_quick(n);
+    return random_draw_normal() % n;
+}
 
 // Signed callers: a negative n is below 2 and gives 0, rather than turning
 // into a huge unsigned bound.
@@ -60,14 +79,3 @@ uint32_t roll_dice_wide(int count, int sides);
 // A value around mean spread by deviation (in 1/64ths of the table's steps),
 // kept in 16 bits.
 int16_t random_normal(int mean, int deviation);
-
-// One step of the normal generator; the new w is the draw. Hot loops that
-// must not pay for a call use this, after checking lcg_mode themselves.
-inline uint32_t random_draw_normal() {
-    uint32_t t = random_state[0] ^ (random_state[0] << 11);
-    random_state[0] = random_state[1];
-    random_state[1] = random_state[2];
-    random_state[2] = random_state[3];
-    random_state[3] = random_state[3] ^ (random_state[3] >> 19) ^ t ^ (t >> 8);
-    return random_state[3];
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "foundation/weighted_draw.h"
 #include "support/saved_globals.h"
 
 namespace {
@@ -208,6 +209,47 @@ TEST_F(Random, RandomNormalEdges) {
         int16_t r = random_normal(10, 64);
         ASSERT_GE(r, 10 - 255);
         ASSERT_LE(r, 10 + 255);
+    }
+}
+
+// The draw by running totals halves where the plain draw walks: for every
+// table (zero chances among them, at the ends, one candidate), every draw
+// and either mode, the same index and the same numbers drawn.
+TEST_F(Random, DrawsByRunningTotalsPickWhatTheWalkPicks) {
+    struct entry {
+        uint8_t draw_chance;
+    };
+    const std::vector<std::vector<uint8_t>> tables = {
+        {5}, {0, 7}, {7, 0}, {1, 1}, {0, 0, 3, 0, 0}, {100, 0, 0, 0, 1}, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5},
+    };
+    for (uint8_t mode : {0, 1}) {
+        for (const std::vector<uint8_t>& chances : tables) {
+            std::vector<entry> entries;
+            std::vector<int32_t> totals;
+            int32_t total = 0;
+            for (uint8_t c : chances) {
+                entries.push_back({c});
+                totals.push_back(total += c);
+            }
+            const int n = static_cast<int>(chances.size());
+            lcg_mode = mode;
+            lcg_state = 99;
+            seed_random(7);
+            for (int i = 0; i < 500; ++i) {
+                uint32_t words[63];
+                std::memcpy(words, random_state, sizeof words);
+                const uint32_t quick = lcg_state;
+                const int walked = draw_weighted_entry(entries.data(), n, total);
+                uint32_t after[63];
+                std::memcpy(after, random_state, sizeof after);
+                const uint32_t quick_after = lcg_state;
+                std::memcpy(random_state, words, sizeof words);
+                lcg_state = quick;
+                ASSERT_EQ(draw_by_running_totals(totals.data(), n, total), walked) << "draw " << i;
+                ASSERT_EQ(std::memcmp(random_state, after, sizeof after), 0);
+                ASSERT_EQ(lcg_state, quick_after);
+            }
+        }
     }
 }
 
