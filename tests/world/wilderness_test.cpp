@@ -4,6 +4,7 @@
 // the player arrives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -302,27 +303,35 @@ constexpr int fill_draws = 70185;
 // has when built, for random seeds and for seeds whose fill draws again at
 // its first draw, in its middle, at its last, and just after it.
 TEST_F(WildernessTest, TheRingShowsEachNeighboursEdgeForEverySeed) {
-    // Square (2, 2) with open country on its four sides, of every terrain
-    // in turn and with roads crossing into it.
+    // Square (2, 2) with open country on its four sides, of each terrain
+    // whose heights show (not 0 or all-floor 1) in turn, and with roads
+    // crossing into it.
     struct side {
         char letter;
         int y, x;
     } const sides[4] = {{'N', 1, 2}, {'S', 3, 2}, {'W', 2, 1}, {'E', 2, 3}};
-    std::vector<int32_t> seeds;
-    for (int k : {1, fill_draws / 2, fill_draws, fill_draws + 1})
-        for (uint32_t state : {0xFFFFFFF0u, 0xFFFFFFFFu}) seeds.push_back(seed_meeting(state, k));
+    // Each case: the seeds of the four sides; a seed made to draw again goes
+    // to each side in turn.
+    std::vector<std::array<int32_t, 4>> seeds;
     seed_random(4242);
-    for (int i = 0; i < 24; ++i) seeds.push_back(static_cast<int32_t>(random_below(1u << 28)));
+    const auto random_seed = [] { return static_cast<int32_t>(random_below(1u << 28)); };
+    for (int k : {1, fill_draws / 2, fill_draws, fill_draws + 1})
+        for (uint32_t state : {0xFFFFFFF0u, 0xFFFFFFFFu})
+            for (int n = 0; n < 4; ++n) {
+                std::array<int32_t, 4> four = {random_seed(), random_seed(), random_seed(), random_seed()};
+                four[n] = seed_meeting(state, k);
+                seeds.push_back(four);
+            }
+    for (int i = 0; i < 16; ++i) seeds.push_back({random_seed(), random_seed(), random_seed(), random_seed()});
     for (size_t c = 0; c < seeds.size(); ++c) {
         std::string map = "W:F:#:0:0\nW:F:.:6:3\nW:F:C:6:3:0:15\n";
         for (int n = 0; n < 4; ++n)
-            map += std::string("W:F:") + sides[n].letter + ":" + std::to_string(1 + (c + n) % 11) + ":3:0:" +
+            map += std::string("W:F:") + sides[n].letter + ":" + std::to_string(2 + (c + n) % 10) + ":3:0:" +
                    std::to_string((c + n) % 16) + "\n";
         map += "W:D:#####\nW:D:#.N.#\nW:D:#WCE#\nW:D:##S##\nW:P:2:2\n";
         tree.write("edit/w_info.txt", map);
         ASSERT_EQ(process_map_file("w_info.txt", 0, 0, wilderness_height, wilderness_width), 0);
-        for (int n = 0; n < 4; ++n)
-            wilderness_map[sides[n].y][sides[n].x].seed = static_cast<int32_t>(static_cast<uint32_t>(seeds[c]) + 977u * n);
+        for (int n = 0; n < 4; ++n) wilderness_map[sides[n].y][sides[n].x].seed = seeds[c][n];
         surface_at(2, 2);
         std::vector<uint8_t> ring[4];
         for (int x = 1; x <= 196; ++x) ring[0].push_back(cave_rows[0][x].cell_mimic);
@@ -337,7 +346,7 @@ TEST_F(WildernessTest, TheRingShowsEachNeighboursEdgeForEverySeed) {
             if (n == 1) for (int x = 1; x <= 196; ++x) built.push_back(cave_rows[1][x].cell_feature);
             if (n == 2) for (int y = 1; y <= 64; ++y) built.push_back(cave_rows[y][196].cell_feature);
             if (n == 3) for (int y = 1; y <= 64; ++y) built.push_back(cave_rows[y][1].cell_feature);
-            ASSERT_EQ(ring[n], built) << "seed " << seeds[c] << ", side " << sides[n].letter;
+            ASSERT_EQ(ring[n], built) << "seed " << seeds[c][n] << ", side " << sides[n].letter;
         }
     }
 }
