@@ -253,4 +253,34 @@ TEST_F(Random, DrawsByRunningTotalsPickWhatTheWalkPicks) {
     }
 }
 
+// Jumps of the quick generator land where as many steps do, and the steps
+// between two states are those the stepping counts; a draw of 0..n-1 steps
+// again exactly from its floor state up.
+TEST_F(Random, QuickJumpsAndStepCountsAgreeWithStepping) {
+    for (uint32_t start : {0u, 1u, 12345u, 0xFFFFFFF0u, 0x9E3779B9u}) {
+        uint32_t s = start;
+        for (uint32_t k = 0; k <= 3000; ++k) {
+            const quick_jump jump = quick_jump_of(k);
+            ASSERT_EQ(jump.multiplier * start + jump.increment, s) << "start " << start << ", " << k << " steps";
+            ASSERT_EQ(quick_steps_between(start, s), k) << "start " << start;
+            s = quick_step(s);
+        }
+    }
+    // Far jumps: 2^32 - 1 steps back from the next state is the state.
+    const quick_jump round = quick_jump_of(UINT32_MAX);
+    EXPECT_EQ(round.multiplier * quick_step(777u) + round.increment, 777u);
+    EXPECT_EQ(quick_steps_between(quick_step(777u), 777u), UINT32_MAX);
+
+    for (uint32_t n : {3u, 18u, 100u, 1000000u}) {
+        const uint64_t floor = quick_redraw_floor(n);
+        const uint32_t d = quick_divisor(n);
+        for (uint64_t state : {floor - 1, floor, uint64_t{UINT32_MAX}}) {
+            if (state > UINT32_MAX) continue;
+            EXPECT_EQ((static_cast<uint32_t>(state) >> 4) / d >= n, state >= floor) << "n " << n << ", state " << state;
+        }
+    }
+    EXPECT_EQ(quick_redraw_floor(3), 0xFFFFFFF0u);
+    EXPECT_EQ(quick_redraw_floor(1u << 29), uint64_t{1} << 32);
+}
+
 }  // namespace
