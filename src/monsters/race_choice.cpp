@@ -66,8 +66,15 @@ struct place_rule {
     flag_masks forbidden, wanted;
 };
 
+// Only the words a mask names are read: the race records lie far apart, and
+// most filters look at one word.
 constexpr bool has_any(const race_info& r, const flag_masks& m) {
-    return ((r.flags2 & m.word2) | (r.flags3 & m.word3) | (r.flags7 & m.word7) | (r.flags8 & m.word8)) != 0;
+    uint32_t hit = 0;
+    if (m.word2) hit |= r.flags2 & m.word2;
+    if (m.word3) hit |= r.flags3 & m.word3;
+    if (m.word7) hit |= r.flags7 & m.word7;
+    if (m.word8) hit |= r.flags8 & m.word8;
+    return hit != 0;
 }
 
 constexpr bool rule_admits(const place_rule& rule, const race_info& r) {
@@ -108,8 +115,12 @@ bool passes(race_filter filter, const place_rule* rule, int race) {
 
 // Whether a race of the table may come from a draw now: no unique at its
 // limit, no quest monster, none forced deeper than the current depth.
-bool drawable(const race_info* race, int depth) {
+inline bool drawable(const race_info* race, int depth) {
     if (!race) return false;
+    // Most races are none of these, which their flag words alone tell.
+    if (!(race_has(*race, race_unique) | race_has(*race, race_unique_7) | race_has(*race, race_questor) |
+          race_has(*race, race_force_depth)))
+        return true;
     return !(race_at_its_limit(*race) | race_has(*race, race_questor) |
              (race_has(*race, race_force_depth) & (race->level > depth)));
 }
