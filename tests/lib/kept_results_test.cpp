@@ -14,6 +14,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/info_init.h"
@@ -21,6 +22,8 @@
 #include "data/map_file.h"
 #include "data/maxima.h"
 #include "data/quests.h"
+#include "data/towns.h"
+#include "effects/spell_study.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
 #include "lib/started_lib.h"
@@ -28,7 +31,9 @@
 #include "monsters/monster_list.h"
 #include "monsters/race_choice.h"
 #include "objects/kind_allocation.h"
+#include "objects/object_kinds.h"
 #include "objects/object_list.h"
+#include "persist/save_blocks.h"
 #include "player/birth.h"
 #include "player/player_record.h"
 #include "screens/options.h"
@@ -62,6 +67,12 @@ struct KeptResults : ::testing::Test {
                           view_perma_grids, dead_flag};
     saved_globals randomness{random_state, lcg_mode, lcg_state, race_filter_hook, race_filter_hook2,
                              kind_filter_hook};
+    // What a load brings back besides.
+    saved_globals character{player_hp_table, spell_learn_order, spells_learned, spells_worked, spells_forgotten,
+                            save_count, earlier_character_count, save_carried_value, flavour_seed};
+    std::vector<std::pair<uint8_t, uint8_t>> kinds_kept;
+    std::vector<store_record> stores_kept;
+    std::vector<std::vector<object_record>> stock_kept;
     std::vector<race_info> races_kept;
     std::vector<uint8_t> artifacts_kept;
     std::vector<quest_record> quests_kept;
@@ -76,6 +87,11 @@ struct KeptResults : ::testing::Test {
         quests_kept.assign(quest_list, quest_list + quest_count);
         for (int y = 0; y < wilderness_height; ++y)
             squares_kept.insert(squares_kept.end(), wilderness_map[y], wilderness_map[y] + wilderness_width);
+        for (int k = 0; k < kind_info_count; ++k) kinds_kept.emplace_back(kind_info_array[k].aware, kind_info_array[k].tried);
+        for_each_store([&](store_record& store) {
+            stores_kept.push_back(store);
+            stock_kept.emplace_back(store.stock, store.stock + store.capacity);
+        });
         auto_scum = ironman_autoscum = cheat_room = cheat_hear = cheat_peek = cheat_xtra = 0;
         dead_flag = 0;
         started_lib::get().take_messages();
@@ -88,10 +104,26 @@ struct KeptResults : ::testing::Test {
         std::copy(quests_kept.begin(), quests_kept.end(), quest_list);
         for (int y = 0, i = 0; y < wilderness_height; ++y)
             for (int x = 0; x < wilderness_width; ++x) wilderness_map[y][x] = squares_kept[i++];
+        for (int k = 0; k < kind_info_count; ++k) {
+            kind_info_array[k].aware = kinds_kept[k].first;
+            kind_info_array[k].tried = kinds_kept[k].second;
+        }
+        size_t i = 0;
+        for_each_store([&](store_record& store) {
+            store = stores_kept[i];
+            std::copy(stock_kept[i].begin(), stock_kept[i].end(), store.stock);
+            ++i;
+        });
         apply_race_filters(nullptr, nullptr);
         kind_filter_hook = nullptr;
         apply_kind_filter_to_alloc();
         started_lib::get().take_messages();
+    }
+
+    template <class Visit>
+    static void for_each_store(Visit visit) {
+        for (int t = 1; t < town_count; ++t)
+            for (int st = 0; st < stores_per_town && town_list[t].stores; ++st) visit(town_list[t].stores[st]);
     }
 
     // The world as a new process holds it before the first level of a new
