@@ -90,7 +90,8 @@ static int read_raw_line(FILE* stream, char* raw)
     bool any = false;
     bool too_long = false;
     for (;;) {
-        int c = std::getc(stream);
+        // The game runs as one thread: the stream needs no lock for each byte.
+        int c = getc_unlocked(stream);
         if (c == EOF) break;
         any = true;
         if (c == '\n') break;

@@ -143,10 +143,9 @@ bool fits_random_quest(int race, int level) {
 }
 
 int16_t draw_random_quest_race(int level) {
-    for (int i = 0; i < random_quest_draw_limit; ++i) {
-        const int race = draw_race_for_level(level + 10);
-        if (fits_random_quest(race, level)) return static_cast<int16_t>(race);
-    }
+    // Nothing the draws look at changes between them.
+    const int drawn = draw_race_for_level_until(level + 10, random_quest_draw_limit, fits_random_quest, level);
+    if (drawn != 0) return static_cast<int16_t>(drawn);
     for (int race = 1; race < race_info_count; ++race)
         if (fits_random_quest(race, level)) return static_cast<int16_t>(race);
     return 0;
