@@ -41,7 +41,6 @@ constexpr int message_text_buffer = 128;
 constexpr int compressed_message_count = 40;
 constexpr uint16_t inventory_end = 0xFFFF;
 constexpr uint8_t random_quest_span = last_random_quest - first_random_quest;
-constexpr uint32_t wilderness_seed_range = 1u << 28;
 constexpr uint16_t cheat_bit_wizard = 0x0002;
 constexpr object_flag quest_item_flag = object_flag_named("QUESTITEM");
 // Draws of a random quest's unique before its race is taken from a scan.
@@ -318,9 +317,7 @@ int get_quests() {
 }
 
 int get_wilderness() {
-    for (int y = 0; y < wilderness_height; ++y)
-        for (int x = 0; x < wilderness_width; ++x)
-            wilderness_map[y][x].seed = static_cast<int32_t>(random_below(wilderness_seed_range));
+    draw_wilderness_seeds();
     int32_t x, y, width, height;
     save_get_s32(&x);
     save_get_s32(&y);

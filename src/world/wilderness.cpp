@@ -513,6 +513,12 @@ int allocate_wilderness_map() {
     return 0;
 }
 
+void draw_wilderness_seeds() {
+    for (int y = 0; y < wilderness_height; ++y)
+        for (int x = 0; x < wilderness_width; ++x)
+            wilderness_map[y][x].seed = static_cast<int32_t>(random_below(wilderness_seed_range));
+}
+
 int parse_wilderness_line(char* line, int start_col, int col_limit, int* row, int* col) {
     const char kind = line[0] && line[1] ? line[2] : '\0';
     char* data = kind && line[3] ? line + 4 : line + std::strlen(line);
