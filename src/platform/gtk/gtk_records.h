@@ -19,6 +19,7 @@ struct platform_window {
     window_state state;
     bool shown;
     guint paint_source; // pending whole-window paint from window_invalidate
+    unsigned frames_drawn; // client-area paints so far, for window_after_next_frame
     GtkIMContext* input_method; // typed text of the window's keys
     struct gtk_menu_bar* menu_bar; // null without one (menu.cpp)
 };

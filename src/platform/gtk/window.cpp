@@ -63,7 +63,29 @@ gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* w = static_cast<platform_window*>(data);
     cairo_set_source_surface(cr, w->surface, 0, 0);
     cairo_paint(cr);
+    w->frames_drawn++;
     return TRUE;
+}
+
+// A wait for the frame that paints a window's client area.
+struct frame_watch {
+    platform_window* w;
+    unsigned frames_before;
+    void (*done)(void*);
+    void* data;
+    gulong handler;
+};
+
+// After each frame of the window: once the client area was painted in it,
+// the display is made to take in what was sent before done is called.
+void on_after_paint(GdkFrameClock* clock, gpointer data) {
+    auto* watch = static_cast<frame_watch*>(data);
+    if (watch->w->frames_drawn == watch->frames_before) return;
+    g_signal_handler_disconnect(clock, watch->handler);
+    gdk_display_sync(gtk_widget_get_display(watch->w->window));
+    frame_watch ended = *watch;
+    delete watch;
+    ended.done(ended.data);
 }
 
 void on_size_allocate(GtkWidget*, GdkRectangle* a, gpointer data) {
@@ -233,4 +255,15 @@ window_state window_current_state(const platform_window* w) { return w->state; }
 
 void window_invalidate(platform_window* w) {
     if (!w->paint_source) w->paint_source = g_idle_add(on_paint_source, w);
+}
+
+void window_after_next_frame(platform_window* w, void (*done)(void* data), void* data) {
+    GdkFrameClock* clock = gtk_widget_get_realized(w->window) ? gtk_widget_get_frame_clock(w->window) : nullptr;
+    if (!clock) {
+        done(data);
+        return;
+    }
+    auto* watch = new frame_watch{w, w->frames_drawn, done, data, 0};
+    watch->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(on_after_paint), watch);
+    gtk_widget_queue_draw(w->area);
 }
