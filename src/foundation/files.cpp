@@ -276,17 +276,27 @@ bool rename_durably(const char* from, const char* to)
     return true;
 }
 
-bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+static bool replace_file(const char* path, const char* temp_path, const void* data, size_t n, bool durable)
 {
     unlink(temp_path);
     const int fd = open_file_fd(temp_path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) return false;
     bool ok = write_fd_block(fd, data, n) == 0;
-    ok = fsync(fd) == 0 && ok;
+    if (durable) ok = fsync(fd) == 0 && ok;
     ok = close_fd(fd) == 0 && ok;
-    ok = ok && rename_durably(temp_path, path);
+    ok = ok && (durable ? rename_durably(temp_path, path) : std::rename(temp_path, path) == 0);
     if (!ok) unlink(temp_path);
     return ok;
+}
+
+bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+{
+    return replace_file(path, temp_path, data, n, true);
+}
+
+bool replace_cache_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+{
+    return replace_file(path, temp_path, data, n, false);
 }
 
 int close_stream(FILE* stream)
