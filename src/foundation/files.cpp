@@ -84,13 +84,15 @@ static int utf8_whole_length(char* raw, int length)
 // Reads one line's raw bytes without its line feed; NUL bytes are dropped.
 // Returns text_line_end when nothing was left, text_line_cut when the line had
 // more than text_line_raw_max bytes (the rest is skipped), else text_line_read.
+// The one thread reads each stream: the bytes are taken without locking it,
+// which the data files' many lines at start-up would otherwise pay for each.
 static int read_raw_line(FILE* stream, char* raw)
 {
     int length = 0;
     bool any = false;
     bool too_long = false;
     for (;;) {
-        int c = std::getc(stream);
+        int c = getc_unlocked(stream);
         if (c == EOF) break;
         any = true;
         if (c == '\n') break;
