@@ -5,14 +5,23 @@
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 
+#include <string>
 #include <unordered_map>
 
 #include "platform/window.h"
 
 struct platform_window {
+    // The toolkit's window and its widgets, made when the window is first
+    // shown or given a menu bar (null before): a window that stays hidden
+    // costs the start nothing of the toolkit's.
     GtkWidget* window;
     GtkWidget* box;  // the client area's column: room for a menu bar above the area
     GtkWidget* area; // the cell grid, painted from the surface
+    window_kind kind;
+    std::string title; // UTF-8
+    int x, y;          // where it is placed when made
+    int min_width, min_height; // of the client area, 0 when none is asked
+    bool keep_above;
     cairo_surface_t* surface;
     int width, height; // of the surface
     window_handlers handlers;
@@ -39,6 +48,9 @@ struct platform_pattern {
 };
 
 extern bool gtk_platform_opened;
+
+// Makes the toolkit's window of w when it has none yet (window.cpp).
+void make_toolkit_window(platform_window* w);
 
 // Shows the surface's rectangle on screen at the next draw.
 void show_surface_rect(platform_window* w, int left, int top, int right, int bottom);

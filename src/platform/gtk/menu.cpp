@@ -67,6 +67,7 @@ GtkWidget* find_item(const platform_window* w, int id) {
 bool menu_bar_attach(platform_window* w, const menu_item_spec* items, int count,
                      const menu_handlers& handlers) {
     if (!w || w->menu_bar) return false;
+    make_toolkit_window(w);
     auto* bar = new gtk_menu_bar{};
     bar->handlers = handlers;
     bar->bar = gtk_menu_bar_new();
