@@ -24,14 +24,11 @@ void fit_to_screen(int* width, int* height) {
     *height = std::clamp(*height, 1, most_height > 0 ? std::min(most_height, limit) : limit);
 }
 
+// Black: a new image surface starts with every colour channel 0. Its memory
+// is left untouched until drawn on, so that a window that is never drawn on
+// costs nothing but its address space.
 cairo_surface_t* make_surface(int width, int height) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                                    std::max(height, 1));
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return s;
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1));
 }
 
 // Gives the window a surface of the new size keeping what fits, then tells the
