@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -193,7 +194,11 @@ uint64_t raw_cache_check(const uint8_t* p, size_t n) {
     uint64_t h = 0x9E3779B97F4A7C15u ^ n;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        h = (h ^ get_little_endian<uint64_t>(p + i)) * prime;
+        // One load a word, read as little-endian whatever the machine's order.
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        h = (h ^ word) * prime;
         h ^= h >> 29;
     }
     uint64_t tail = 0;
