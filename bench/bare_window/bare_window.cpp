@@ -3,10 +3,11 @@
 // One window of 80 x 24 cells of IPA Gothic at the game's default height of
 // 15 pixels, black, with the prompt line in white at column 8 of row 23.
 //
-// With QV_PROMPT_STAMP set in the environment it reports the frame that shows
-// the prompt as the game does: after the frame clock's paint that drew the
-// window's area, the display is synced, "prompt-shown: <microseconds of the
-// monotonic clock>" goes to standard output and the program ends with status 0.
+// With QV_PROMPT_STAMP set in the environment it reports the paint that shows
+// the prompt as the game does: once the paint that drew the window's area is
+// over (here the frame clock's first), the display is synced, "prompt-shown:
+// <microseconds of the monotonic clock>" goes to standard output and the
+// program ends with status 0.
 #include <gtk/gtk.h>
 #include <time.h>
 #include <unistd.h>

@@ -3,6 +3,15 @@
 #include "platform/gtk/gtk_records.h"
 #include "platform/text_convert.h"
 
+std::vector<platform_window*> gtk_windows;
+
+// A wait for the paint of a window's client area (window_after_next_frame).
+struct frame_watch {
+    platform_window* w;
+    void (*done)(void*);
+    void* data;
+};
+
 namespace {
 
 // The largest client area a window gets: the size of the biggest monitor, as
@@ -36,6 +45,7 @@ cairo_surface_t* make_surface(int width, int height) {
 void change_surface_size(platform_window* w, int width, int height) {
     fit_to_screen(&width, &height);
     if (width == w->width && height == w->height) return;
+    draw_pending_texts(w);
     cairo_surface_t* fresh = make_surface(width, height);
     cairo_t* cr = cairo_create(fresh);
     cairo_set_source_surface(cr, w->surface, 0, 0);
@@ -56,33 +66,28 @@ void change_surface_size(platform_window* w, int width, int height) {
     if (w->area) gtk_widget_queue_draw(w->area);
 }
 
-gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
-    auto* w = static_cast<platform_window*>(data);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
-    cairo_paint(cr);
-    w->frames_drawn++;
-    return TRUE;
-}
-
-// A wait for the frame that paints a window's client area.
-struct frame_watch {
-    platform_window* w;
-    unsigned frames_before;
-    void (*done)(void*);
-    void* data;
-    gulong handler;
-};
-
-// After each frame of the window: once the client area was painted in it,
-// the display is made to take in what was sent before done is called.
-void on_after_paint(GdkFrameClock* clock, gpointer data) {
+// Once the paint that drew the area is over: the display is made to take in
+// what was sent before done is called.
+gboolean on_frame_shown(gpointer data) {
     auto* watch = static_cast<frame_watch*>(data);
-    if (watch->w->frames_drawn == watch->frames_before) return;
-    g_signal_handler_disconnect(clock, watch->handler);
     gdk_display_sync(gtk_widget_get_display(watch->w->window));
     frame_watch ended = *watch;
     delete watch;
     ended.done(ended.data);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* w = static_cast<platform_window*>(data);
+    draw_pending_texts(w);
+    cairo_set_source_surface(cr, w->surface, 0, 0);
+    cairo_paint(cr);
+    if (w->frame_watch) {
+        // Run once this paint is over, before anything else the loop does.
+        g_idle_add_full(G_PRIORITY_HIGH, on_frame_shown, w->frame_watch, nullptr);
+        w->frame_watch = nullptr;
+    }
+    return TRUE;
 }
 
 void on_size_allocate(GtkWidget*, GdkRectangle* a, gpointer data) {
@@ -182,6 +187,7 @@ platform_window* window_create(window_kind kind, const char* title, int x, int y
     w->title = sjis_to_utf8(title);
     w->x = x;
     w->y = y;
+    gtk_windows.push_back(w);
     return w;
 }
 
@@ -191,7 +197,9 @@ void window_destroy(platform_window* w) {
     release_keyboard(w);
     release_menu_bar(w);
     if (w->window) gtk_widget_destroy(w->window);
+    delete w->frame_watch;
     cairo_surface_destroy(w->surface);
+    gtk_windows.erase(std::remove(gtk_windows.begin(), gtk_windows.end(), w), gtk_windows.end());
     delete w;
 }
 
@@ -282,13 +290,10 @@ void window_invalidate(platform_window* w) {
 }
 
 void window_after_next_frame(platform_window* w, void (*done)(void* data), void* data) {
-    GdkFrameClock* clock =
-        w->window && gtk_widget_get_realized(w->window) ? gtk_widget_get_frame_clock(w->window) : nullptr;
-    if (!clock) {
+    if (!w->window || !gtk_widget_get_realized(w->window) || w->frame_watch) {
         done(data);
         return;
     }
-    auto* watch = new frame_watch{w, w->frames_drawn, done, data, 0};
-    watch->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(on_after_paint), watch);
+    w->frame_watch = new frame_watch{w, done, data};
     gtk_widget_queue_draw(w->area);
 }
