@@ -62,27 +62,6 @@ void on_activate(GtkMenuItem*, gpointer data) {
 
 void free_link(gpointer data, GClosure*) { delete static_cast<item_link*>(data); }
 
-// Whether the items nest: every submenu closed by its end, and no command or
-// end straight on the bar.
-bool items_nest(const menu_item_spec* items, int count) {
-    int depth = 0;
-    for (int i = 0; i < count; i++) {
-        switch (items[i].kind) {
-        case menu_item_submenu:
-            depth++;
-            break;
-        case menu_item_end:
-            if (depth == 0) return false;
-            depth--;
-            break;
-        default:
-            if (depth == 0) return false;
-            break;
-        }
-    }
-    return depth == 0;
-}
-
 // Puts the items of one of the bar's menus into it, submenus and all.
 void fill_menu(gtk_menu_bar* bar, gtk_menu_bar::bar_menu& m) {
     if (m.filled) return;
@@ -154,7 +133,7 @@ GtkWidget* find_item(const platform_window* w, int id) {
 
 bool menu_bar_attach(platform_window* w, const menu_item_spec* items, int count,
                      const menu_handlers& handlers) {
-    if (!w || w->menu_bar || !items_nest(items, count)) return false;
+    if (!w || w->menu_bar || !menu_items_nest(items, count)) return false;
     make_toolkit_window(w);
     auto* bar = new gtk_menu_bar{};
     bar->handlers = handlers;
@@ -163,6 +142,12 @@ bool menu_bar_attach(platform_window* w, const menu_item_spec* items, int count,
     bar->bar = gtk_menu_bar_new();
     // The bar's own titles; each menu's items wait until it opens.
     for (size_t i = 0; i < bar->specs.size(); i++) {
+        if (bar->specs[i].kind == menu_item_separator) {
+            GtkWidget* line = gtk_separator_menu_item_new();
+            gtk_menu_shell_append(GTK_MENU_SHELL(bar->bar), line);
+            gtk_widget_show(line);
+            continue;
+        }
         size_t end = i + 1;
         for (int depth = 1; depth > 0; end++) {
             if (bar->specs[end].kind == menu_item_submenu) depth++;
