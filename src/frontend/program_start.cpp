@@ -17,6 +17,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/sjis.h"
+#include "foundation/start_trace.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
@@ -300,12 +301,14 @@ void start_front_end(const char* program, const char* command_line) {
     core_hook = early_error_exit;
 
     set_up_lib_paths(program);
+    note_start_step("lib paths");
     fill_key_flag_tables();
     // Every display here is true colour: no sixteen-colour or palette modes.
     sixteen_colour_display = 0;
     palette_display = 0;
     init_window_colours();
     create_game_windows();
+    note_start_step("windows made");
 
     load_wallpaper();
 
@@ -322,16 +325,21 @@ void start_front_end(const char* program, const char* command_line) {
     term_make_current(window_terms[0]);
     init_game_data();
     initialisation_done = 1;
+    note_start_step("game data");
 
     interpret_command_line(command_line);
 
     apply_sound_setting();
     play_music_event(11);
+    note_start_step("sound");
 
     term_make_current(window_terms[0]);
     term_erase_cells(8, 23, 255);
     term_put_string_at(8, 23, -1, colour_white, idle_prompt);
     term_refresh();
+    note_start_step("prompt drawn");
+    if (prompt_stamp_wanted())
+        window_after_next_frame(front_end_windows[0].window, [](void*) { report_prompt_shown(); }, nullptr);
 }
 
 void run_idle_loop() {
@@ -339,12 +347,14 @@ void run_idle_loop() {
 }
 
 int front_end_main(int argc, char** argv) {
+    note_start_step("main");
     const char* base = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
     program_name = base ? base + 1 : (argc > 0 && argv[0] ? argv[0] : "quorvelinth");
     if (!platform_open(&argc, &argv)) {
         std::fprintf(stderr, "%s: cannot open the display (is DISPLAY set?)\n", program_name);
         return 1;
     }
+    note_start_step("toolkit open");
 
     // Empty when the desktop cannot tell: start-up then stops with a report.
     std::string program;

@@ -491,6 +491,13 @@ const corruption corruptions[] = {
     {"texts without terminator", [](std::string& s) { s[s.size() - 1] = 'x'; }},
     {"names not starting empty",
      [](std::string& s) { s[40 + 10 * 72] = 'x'; }},
+    // What a crash can leave of a cache that was never forced onto the disk:
+    // every shape right, some bytes never written.
+    {"a record's field changed", [](std::string& s) { s[40 + 72 * 1 + 8] ^= 0x10; }},
+    {"a name's byte changed", [](std::string& s) { s[40 + 10 * 72 + 1] ^= 0x01; }},
+    {"the records zeroed", [](std::string& s) { std::fill(s.begin() + 40, s.begin() + 40 + 10 * 72, '\0'); }},
+    {"the texts zeroed", [](std::string& s) { std::fill(s.end() - 8, s.end(), '\0'); }},
+    {"the check changed", [](std::string& s) { s[24] ^= 0x01; }},
 };
 
 TEST_F(InfoReader, UnsoundCacheIsRejectedAndRebuilt) {
