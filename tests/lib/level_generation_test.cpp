@@ -30,6 +30,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
@@ -150,6 +151,7 @@ struct ShippedLevels : ::testing::Test {
     saved_globals options{auto_scum, ironman_autoscum, cheat_room, cheat_hear, cheat_peek, cheat_xtra,
                           ironman_downward, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
+    saved_messages messages;
     std::vector<uint8_t> max_alive_kept;
     std::vector<quest_record> quests_kept;
     int guardian = 0; // the unique race guarding random quest 40

@@ -21,6 +21,9 @@ struct started_lib {
     std::string lib;
     std::vector<std::string> reports; // messages shown during start-up
     headless_scope* screen = nullptr;
+    // The screen as start-up left it (headless_screen), since the tests that
+    // borrow the screen after draw over it.
+    std::string screen_at_start;
 
     // The one start-up of this test program.
     static started_lib& get() {
@@ -53,6 +56,7 @@ private:
         clear_message_log();
         init_game_data();
         reports = take_messages();
+        screen_at_start = headless_screen(*screen);
     }
     ~started_lib() { delete screen; }
 };

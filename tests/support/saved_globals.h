@@ -8,6 +8,7 @@
 //
 // As a fixture member it keeps the values the globals had before SetUp.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -33,6 +34,17 @@ public:
         static_assert(std::is_trivially_copyable_v<T>, "a global kept by its bytes");
         const auto* bytes = reinterpret_cast<const unsigned char*>(&global);
         kept_.push_back({&global, std::vector<unsigned char>(bytes, bytes + sizeof(T))});
+    }
+
+    // Keeps the count records at records, as they are now: for a table the
+    // test changes in place (keep the global that points at it too when the
+    // test points it elsewhere).
+    template <class T>
+    void keep_records(T* records, size_t count) {
+        static_assert(std::is_trivially_copyable_v<T>, "records kept by their bytes");
+        if (!records || count == 0) return;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(records);
+        kept_.push_back({records, std::vector<unsigned char>(bytes, bytes + sizeof(T) * count)});
     }
 
 private:
