@@ -54,3 +54,22 @@ private:
     };
     std::vector<kept_global> kept_;
 };
+
+// One global (a number, a pointer, an array of them) kept by value in the
+// object itself and zeroed, put back when the scope ends: for state a test
+// sets aside to start from nothing (the caller releases what was made in its
+// place first). Nothing on the heap, so that a fuzz harness may do this for
+// every input.
+template <class T>
+struct zeroed_for_scope {
+    T& global;
+    T kept;
+    explicit zeroed_for_scope(T& table) : global(table) {
+        static_assert(std::is_trivially_copyable_v<T>, "a global kept by its bytes");
+        std::memcpy(&kept, &global, sizeof kept);
+        std::memset(&global, 0, sizeof global);
+    }
+    ~zeroed_for_scope() { std::memcpy(&global, &kept, sizeof kept); }
+    zeroed_for_scope(const zeroed_for_scope&) = delete;
+    zeroed_for_scope& operator=(const zeroed_for_scope&) = delete;
+};

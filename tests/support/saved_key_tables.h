@@ -10,6 +10,7 @@
 #include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
+#include "support/saved_globals.h"
 
 // Releases every macro, trigger and keymap text and leaves the tables empty.
 inline void release_key_tables() {
@@ -29,22 +30,6 @@ inline void release_key_tables() {
         }
     }
 }
-
-// One table kept by value and zeroed; put back when the scope ends. Kept in
-// the object itself, not on the heap: a fuzz harness sets the tables aside
-// for every input.
-template <class T>
-struct zeroed_for_scope {
-    T& global;
-    T kept;
-    explicit zeroed_for_scope(T& table) : global(table) {
-        std::memcpy(&kept, &global, sizeof kept);
-        std::memset(&global, 0, sizeof global);
-    }
-    ~zeroed_for_scope() { std::memcpy(&global, &kept, sizeof kept); }
-    zeroed_for_scope(const zeroed_for_scope&) = delete;
-    zeroed_for_scope& operator=(const zeroed_for_scope&) = delete;
-};
 
 struct saved_key_tables {
     // Set aside, not released: the kept pointers come back at the end.

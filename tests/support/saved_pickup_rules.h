@@ -7,22 +7,18 @@
 #pragma once
 #include "autopick/pickup_rules.h"
 #include "foundation/memory.h"
+#include "support/saved_globals.h"
 
 struct saved_pickup_rules {
-    autopick_rule* rules = pickup_rules;
-    int32_t count = pickup_rule_count;
-    int32_t capacity = pickup_rule_capacity;
+    zeroed_for_scope<decltype(pickup_rules)> rules{pickup_rules};
+    zeroed_for_scope<decltype(pickup_rule_count)> count{pickup_rule_count};
+    zeroed_for_scope<decltype(pickup_rule_capacity)> capacity{pickup_rule_capacity};
 
-    saved_pickup_rules() {
-        pickup_rules = nullptr;
-        pickup_rule_count = pickup_rule_capacity = 0;
-    }
+    saved_pickup_rules() = default;
+    // The list made while the scope lasted; the members then put back the kept one.
     ~saved_pickup_rules() {
         for (int32_t i = 0; i < pickup_rule_count; ++i) free_pickup_rule_texts(&pickup_rules[i]);
         release_records(pickup_rules, static_cast<size_t>(pickup_rule_capacity));
-        pickup_rules = rules;
-        pickup_rule_count = count;
-        pickup_rule_capacity = capacity;
     }
     saved_pickup_rules(const saved_pickup_rules&) = delete;
     saved_pickup_rules& operator=(const saved_pickup_rules&) = delete;
