@@ -20,6 +20,7 @@
 #include "data/quests.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
+#include "lib/saved_game.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_record.h"
@@ -152,6 +153,9 @@ struct ShippedLevels : ::testing::Test {
                           ironman_downward, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
     saved_messages messages;
+    // The levels made here mark artifacts and kinds, fill the lists and the
+    // grid: the games of the tests after start from the lib as it was.
+    saved_game game;
     std::vector<uint8_t> max_alive_kept;
     std::vector<quest_record> quests_kept;
     int guardian = 0; // the unique race guarding random quest 40
