@@ -18,6 +18,7 @@
 #include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct CharacterName : ::testing::Test {
                        user_dir, player, message_on_top_line, message_column, use_color};
     temp_tree tree;
     headless_scope screen{80, 24};
+    saved_pickup_rules rules;
 
     void SetUp() override {
         tree.use_folder(save_dir, "save");
@@ -40,8 +42,6 @@ struct CharacterName : ::testing::Test {
         message_column = 0;
         use_color = 1;
     }
-    void TearDown() override { clear_pickup_rules(); }
-
     static void name(const std::string& text) { copy_text_bounded(player_name, text.c_str(), player_name_size); }
     std::string save_path_of(const std::string& base) const { return tree.path("save/" + base); }
 };
