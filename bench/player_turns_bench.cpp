@@ -41,8 +41,9 @@ bool open_ground(int y, int x) {
            f == feature_down_stairs;
 }
 
-// A step on in the heading, a new heading when the way is shut; the quit
-// key once the turns are done, and escape for every other prompt.
+// A step on in the heading, a new heading when the way is shut; once the
+// turns are done the level ends as the quit key ends it, without its save;
+// escape for every other prompt.
 int walking_keys(int code, int value) {
     if (code != hook_event || !value) return window_hook(code, value);
     if (!awaiting_command) {
@@ -50,7 +51,9 @@ int walking_keys(int code, int value) {
         return 0;
     }
     if (turns_left-- <= 0) {
-        term_push_key(0x18);
+        playing_flag = 0;
+        player.leaving = 1;
+        term_push_key(27);
         return 0;
     }
     player.hp = player.max_hp;
