@@ -66,6 +66,8 @@ const base_name_case base_name_cases[] = {
     {"a dot alone would name the folder itself", ".", "_"},
     {"a dot alone after dropped bytes", "\x80.", "_"},
     {"a single dot stays", "a.b...c", "a.b__.c"},
+    {"a tilde first would take the path out of the save folder", "~R", "_R"},
+    {"a tilde further on stays", "R~", "R~"},
     // 15 pairs fill 30 bytes; the 16th pair ends the base name.
     {"at most 30 bytes of pairs", "あいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
     {"single bytes may follow 30 bytes of pairs", "あいうえおかきくけこさしすせそ!", "あいうえおかきくけこさしすせそ!"},
