@@ -2,12 +2,12 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/game_state.h"
 #include "monsters/monster_record.h"
 #include "objects/object_record.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/crowded_level.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

@@ -19,7 +19,7 @@
 #include "objects/object_record.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/saved_level.h"

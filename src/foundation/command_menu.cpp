@@ -6,8 +6,8 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
@@ -14,7 +15,6 @@
 #include "game/game_state.h"
 #include "objects/equipment_inscription.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 char* keymap_tables[keyset_count][256];
 char keymap_action_buffer[keymap_action_buffer_size];

@@ -6,12 +6,12 @@
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 int message_column = 0;
 uint8_t message_on_top_line = 0;

@@ -2,10 +2,10 @@
 
 #include "data/quests.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 void error_bell() {

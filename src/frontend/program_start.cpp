@@ -33,7 +33,7 @@
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"

@@ -40,7 +40,7 @@
 #include "screens/macro_menu.h"
 #include "screens/message_history.h"
 #include "screens/option_menus.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "screens/redraw_command.h"
 #include "screens/screen_dump.h"
 #include "screens/text_viewer.h"

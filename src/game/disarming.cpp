@@ -19,7 +19,7 @@
 #include "objects/object_record.h"
 #include "player/experience.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/grid_directions.h"

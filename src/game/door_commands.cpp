@@ -2,6 +2,7 @@
 
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "game/chests.h"
@@ -22,7 +23,6 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/grid_directions.h"

@@ -30,7 +30,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/level_state.h"
 #include "world/grid_directions.h"
 #include "world/map_panel.h"

@@ -25,7 +25,7 @@
 #include "player/player_record.h"
 #include "player/side_panel.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/disturbance.h"
 #include "world/level_state.h"
 #include "world/map_drawing.h"

@@ -7,6 +7,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "persist/character_save.h"
@@ -14,7 +15,6 @@
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
 

@@ -34,7 +34,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/warning_item.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"

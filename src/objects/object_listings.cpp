@@ -7,6 +7,7 @@
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
+#include "foundation/options.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/string_table.h"
@@ -17,7 +18,6 @@
 #include "objects/object_list.h"
 #include "objects/object_names.h"
 #include "objects/pack.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 

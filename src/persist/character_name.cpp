@@ -8,13 +8,13 @@
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "persist/save_state.h"
-#include "screens/options.h"
 #include "player/player_record.h"
 
 char player_base_name[player_base_name_size];

@@ -13,6 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
@@ -33,7 +34,6 @@
 #include "player/side_panel.h"
 #include "screens/character_dump.h"
 #include "screens/character_sheet.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
@@ -22,7 +23,6 @@
 #include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 int score_file_handle = -1;

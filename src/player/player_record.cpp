@@ -7,10 +7,10 @@
 #include "data/maxima.h"
 #include "data/quests.h"
 #include "effects/spell_study.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "objects/pack.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 
 player_record player{};
 

@@ -13,6 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sound_requests.h"
@@ -24,7 +25,6 @@
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/option_table.h"
-#include "screens/options.h"
 #include "world/grid_directions.h"
 
 namespace {

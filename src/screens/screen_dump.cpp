@@ -11,6 +11,7 @@
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
@@ -18,7 +19,6 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/colours.h"
-#include "screens/options.h"
 #include "screens/player_files.h"
 #include "screens/redraw_command.h"
 

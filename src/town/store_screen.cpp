@@ -44,7 +44,7 @@
 #include "screens/option_menus.h"
 #include "screens/visual_menus.h"
 #include "screens/information_commands.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "screens/redraw_command.h"
 #include "screens/screen_dump.h"
 #include "town/stores.h"

@@ -23,7 +23,7 @@
 #include "player/player_record.h"
 #include "player/player_tables.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/profile_file.h"
 #include "support/fixture_level.h"

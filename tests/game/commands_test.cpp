@@ -19,7 +19,7 @@
 #include "monsters/monster_turn_fixture.h"
 #include "objects/object_classes.h"
 #include "objects/pack.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/chests.h"
 #include "game/command_dispatch.h"
@@ -17,7 +18,6 @@
 #include "objects/object_classes.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 namespace {
 

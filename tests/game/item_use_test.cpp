@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/activation_command.h"
 #include "game/eating_and_reading.h"
@@ -18,7 +19,6 @@
 #include "objects/object_list.h"
 #include "objects/pack.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "effects/projection_path.h"
 #include "foundation/command_reader.h"
+#include "foundation/options.h"
 #include "game/callback_sort.h"
 #include "game/looking.h"
 #include "game/targeting.h"
 #include "monsters/monster_fixture.h"
 #include "player/level_gain.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"

@@ -31,7 +31,7 @@
 #include "player/mutations.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
 #include "town/building_screen.h"

@@ -13,6 +13,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/item_use.h"
 #include "game/magic_devices.h"
@@ -23,7 +24,6 @@
 #include "monsters/monster_fixture.h"
 #include "objects/object_classes.h"
 #include "objects/pack.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
 

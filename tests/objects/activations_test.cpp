@@ -19,7 +19,7 @@
 #include "objects/activations.h"
 #include "player/pending_work.h"
 #include "player/player_fixture.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "world/level_state.h"
 

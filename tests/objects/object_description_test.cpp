@@ -17,7 +17,7 @@
 #include "support/object_tables.h"
 #include "objects/object_description.h"
 #include "objects/pack.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

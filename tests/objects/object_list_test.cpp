@@ -14,7 +14,7 @@
 #include "support/object_tables.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/fixture_objects.h"
 #include "support/saved_globals.h"

@@ -23,7 +23,7 @@
 #include "objects/pack.h"
 #include "support/object_tables.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/fixture_objects.h"
 #include "support/headless_term.h"

@@ -27,7 +27,7 @@
 #include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/fixture_objects.h"
 #include "support/headless_term.h"

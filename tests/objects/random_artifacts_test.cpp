@@ -24,7 +24,7 @@
 #include "objects/random_artifacts.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "data/paths.h"
+#include "foundation/options.h"
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 #include "world/level_state.h"

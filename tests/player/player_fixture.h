@@ -13,6 +13,7 @@
 #include "effects/spell_study.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
@@ -20,7 +21,6 @@
 #include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 

@@ -29,7 +29,7 @@
 #include "player/subwindows.h"
 #include "screens/character_dump.h"
 #include "screens/character_sheet.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "support/fixture_places.h"
 #include "support/headless_term.h"

@@ -15,7 +15,7 @@
 #include "player/subwindows.h"
 #include "screens/option_menus.h"
 #include "screens/option_table.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -18,7 +18,7 @@
 #include "objects/pack_fixture.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "town/building_screen.h"
 #include "town/building_services.h"
 #include "world/cave_grid.h"
