@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
 #include "foundation/colour_codes.h"

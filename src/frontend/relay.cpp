@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/movie_files.h"

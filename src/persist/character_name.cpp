@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"

@@ -5,7 +5,6 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/towns.h"
 #include "foundation/colour_codes.h"
@@ -14,6 +13,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "persist/character_name.h"
 #include "persist/save_state.h"

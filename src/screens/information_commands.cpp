@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/quests.h"
 #include "foundation/files.h"
 #include "foundation/format.h"

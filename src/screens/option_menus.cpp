@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "autopick/pickup_rule_editor.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"
@@ -14,6 +13,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sound_requests.h"

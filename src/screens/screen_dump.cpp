@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"

@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "foundation/format.h"
 #include "foundation/random.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "persist/character_name.h"
 #include "persist/score_file.h"
 #include "persist/save_state.h"

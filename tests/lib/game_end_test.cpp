@@ -10,11 +10,11 @@
 #include <string>
 
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "data/towns.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "lib/started_lib.h"

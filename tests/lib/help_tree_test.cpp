@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "screens/text_viewer.h"
 #include "support/headless_term.h"

@@ -12,9 +12,9 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "lib/started_lib.h"
 #include "monsters/race_flags.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"
 #include "monster_fixture.h"

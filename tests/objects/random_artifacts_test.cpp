@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"

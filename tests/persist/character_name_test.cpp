@@ -7,10 +7,10 @@
 #include <string>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "game/game_state.h"
 #include "persist/character_name.h"

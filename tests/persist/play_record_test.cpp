@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"

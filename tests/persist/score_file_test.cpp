@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "objects/pack.h"
 #include "persist/score_file.h"

@@ -7,7 +7,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/quests.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/towns.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"

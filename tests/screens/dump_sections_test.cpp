@@ -3,12 +3,12 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "data/paths.h"
 #include "foundation/command_reader.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "screens/dump_sections.h"
 #include "support/headless_term.h"

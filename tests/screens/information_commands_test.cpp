@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "data/quests.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "persist/play_record.h"
 #include "player/player_record.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/command_reader.h"
 #include "foundation/keys.h"
 #include "foundation/sjis.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "player/player_record.h"

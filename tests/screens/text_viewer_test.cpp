@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "player/player_record.h"
