@@ -4,6 +4,7 @@
 #include "data/maxima.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "monsters/monster_record.h"
 #include "objects/object_record.h"

@@ -12,6 +12,7 @@
 #include "foundation/random.h"
 #include "game/level_loop.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_record.h"

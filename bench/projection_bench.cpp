@@ -9,7 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_record.h"

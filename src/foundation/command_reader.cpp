@@ -9,10 +9,10 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/prompts.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "objects/equipment_inscription.h"
 #include "player/player_record.h"
 

@@ -5,9 +5,8 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
-#include "persist/save_state.h"
 
 char* macro_patterns[macro_max];
 char* macro_actions[macro_max];

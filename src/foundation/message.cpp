@@ -7,9 +7,9 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 

@@ -7,6 +7,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"

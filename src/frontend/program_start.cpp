@@ -27,6 +27,7 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/play_session.h"
 #include "game/signal_handlers.h"
 #include "persist/character_save.h"

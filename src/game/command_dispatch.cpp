@@ -23,6 +23,7 @@
 #include "game/disarming.h"
 #include "game/tunnelling.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/movement_commands.h"
 #include "game/pack_commands.h"
 #include "game/player_action.h"

@@ -8,7 +8,6 @@
 #include "game/chests.h"
 #include "game/command_dispatch.h"
 #include "game/door_commands.h"
-#include "game/game_state.h"
 #include "game/player_action.h"
 #include "game/targeting.h"
 #include "game/walking.h"

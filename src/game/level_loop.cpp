@@ -6,6 +6,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/energy_table.h"

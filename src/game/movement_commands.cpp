@@ -7,6 +7,7 @@
 #include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/command_dispatch.h"

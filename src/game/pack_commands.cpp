@@ -14,7 +14,7 @@
 #include "foundation/sound_requests.h"
 #include "foundation/string_table.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/player_action.h"
 #include "objects/floor_pile.h"
 #include "objects/item_prompt.h"

@@ -14,6 +14,7 @@
 #include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"

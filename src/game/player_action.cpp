@@ -9,6 +9,7 @@
 #include "foundation/term.h"
 #include "game/command_dispatch.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/level_loop.h"
 #include "game/running.h"
 #include "monsters/monster_placement.h"

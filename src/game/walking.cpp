@@ -14,6 +14,7 @@
 #include "game/door_commands.h"
 #include "game/floor_traps.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/melee.h"
 #include "game/object_pickup.h"
 #include "game/player_action.h"

@@ -11,9 +11,9 @@
 #include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
 

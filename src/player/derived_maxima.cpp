@@ -7,6 +7,7 @@
 #include "effects/spell_study.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "objects/object_classes.h"
 #include "objects/object_flags.h"

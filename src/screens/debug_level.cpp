@@ -7,7 +7,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/looking.h"
 #include "game/world_tick.h"
 #include "monsters/monster_list.h"

@@ -16,6 +16,7 @@
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/game_state.h"

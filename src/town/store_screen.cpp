@@ -23,6 +23,7 @@
 #include "effects/spell_study.h"
 #include "game/command_dispatch.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/pack_commands.h"
 #include "game/player_action.h"
 #include "game/symbol_query.h"

@@ -21,7 +21,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "support/ordinary_user.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

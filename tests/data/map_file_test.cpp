@@ -14,6 +14,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "monsters/monster_record.h"
 #include "objects/kind_allocation.h"

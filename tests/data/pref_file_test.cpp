@@ -19,6 +19,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/string_table.h"
 #include "frontend/front_end_services.h"
 #include "game/game_state.h"

@@ -9,7 +9,7 @@
 #include "effects/object_spells.h"
 #include "effects_fixture.h"
 #include "foundation/options.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "objects/object_classes.h"
 
 namespace {

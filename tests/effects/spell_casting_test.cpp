@@ -14,6 +14,7 @@
 #include "effects_fixture.h"
 #include "foundation/command_reader.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "game/targeting.h"

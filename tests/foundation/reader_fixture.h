@@ -12,6 +12,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "player/player_record.h"

@@ -13,6 +13,7 @@
 #include "frontend/menu_commands.h"
 #include "frontend/program_start.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "foundation/format.h"
 #include "foundation/random.h"
 #include "foundation/paths.h"

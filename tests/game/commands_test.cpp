@@ -21,6 +21,7 @@
 #include "objects/pack.h"
 #include "foundation/options.h"
 #include "support/headless_term.h"
+#include "foundation/shared_flags.h"
 
 namespace {
 

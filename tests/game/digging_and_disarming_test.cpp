@@ -8,6 +8,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/chests.h"
 #include "game/command_dispatch.h"
 #include "game/disarming.h"

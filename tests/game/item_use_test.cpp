@@ -8,6 +8,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/activation_command.h"
 #include "game/eating_and_reading.h"
 #include "game/item_use.h"

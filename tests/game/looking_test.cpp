@@ -12,6 +12,7 @@
 #include "effects/projection_path.h"
 #include "foundation/command_reader.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/callback_sort.h"
 #include "game/looking.h"
 #include "game/targeting.h"

@@ -18,6 +18,7 @@
 #include "player/player_tables.h"
 #include "foundation/options.h"
 #include "support/headless_term.h"
+#include "foundation/shared_flags.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "effects/pet_upkeep.h"
 #include "foundation/command_reader.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "game/special_powers.h"

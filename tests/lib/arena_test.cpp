@@ -17,6 +17,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_damage.h"
 #include "monsters/monster_list.h"

@@ -22,6 +22,7 @@
 #include "game/command_dispatch.h"
 #include "foundation/command_reader.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/player_action.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_fixture.h"

@@ -15,6 +15,7 @@
 #include "data/maxima.h"
 #include "foundation/keys.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "game/player_action.h"
 #include "lib/item_use_character.h"

@@ -7,7 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/message.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "screens/text_viewer.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

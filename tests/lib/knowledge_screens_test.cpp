@@ -20,7 +20,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "lib/new_character_world.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"

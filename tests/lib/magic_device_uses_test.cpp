@@ -15,6 +15,7 @@
 #include "data/maxima.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/item_use.h"
 #include "game/magic_devices.h"
 #include "game/player_action.h"

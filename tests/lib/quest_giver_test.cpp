@@ -16,6 +16,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/game_state.h"
 #include "game/walking.h"

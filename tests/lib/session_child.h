@@ -17,6 +17,7 @@
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "game/game_state.h"

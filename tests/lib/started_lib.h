@@ -15,6 +15,7 @@
 #include "data/startup.h"
 #include "foundation/message.h"
 #include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "support/headless_term.h"
 #include "support/temp_tree.h"

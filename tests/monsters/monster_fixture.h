@@ -21,6 +21,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "game/targeting.h"
 #include "monsters/monster_list.h"

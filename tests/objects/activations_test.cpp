@@ -11,7 +11,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/targeting.h"
 #include "monsters/monster_record.h"
 #include "support/object_tables.h"

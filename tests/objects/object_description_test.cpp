@@ -13,7 +13,7 @@
 #include "foundation/screen_text.h"
 #include "foundation/term.h"
 #include "frontend/front_end_services.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "support/object_tables.h"
 #include "objects/object_description.h"
 #include "objects/pack.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/message.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "monsters/monster_record.h"
 #include "objects/object_list.h"
 #include "objects/object_record.h"

@@ -14,7 +14,7 @@
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "frontend/front_end_services.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "objects/kind_allocation.h"
 #include "objects/object_kinds.h"
 #include "objects/object_list.h"

@@ -17,6 +17,7 @@
 #include "foundation/string_table.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "support/object_tables.h"
 #include "objects/item_prompt.h"
 #include "objects/item_tester.h"

@@ -13,7 +13,7 @@
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "support/object_tables.h"
 #include "objects/activation_table.h"
 #include "objects/activations.h"

@@ -18,7 +18,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "objects/pack.h"
 #include "persist/score_file.h"
 #include "player/player_record.h"

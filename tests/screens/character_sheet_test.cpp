@@ -14,7 +14,7 @@
 #include "foundation/keys.h"
 #include "foundation/message.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "objects/object_classes.h"
 #include "objects/object_flags.h"
 #include "objects/object_kinds.h"

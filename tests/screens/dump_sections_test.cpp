@@ -9,7 +9,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "screens/dump_sections.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

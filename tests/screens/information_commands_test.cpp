@@ -10,7 +10,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/paths.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "persist/play_record.h"
 #include "player/player_record.h"
 #include "screens/information_commands.h"

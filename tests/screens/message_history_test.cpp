@@ -8,7 +8,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
 #include "foundation/options.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "screens/message_history.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

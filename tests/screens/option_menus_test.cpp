@@ -8,7 +8,7 @@
 #include "foundation/keys.h"
 #include "foundation/sjis.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "persist/character_name.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"

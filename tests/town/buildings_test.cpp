@@ -13,6 +13,7 @@
 #include "game/command_dispatch.h"
 #include "foundation/command_reader.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/player_action.h"
 #include "objects/object_classes.h"
 #include "objects/pack_fixture.h"

@@ -12,7 +12,7 @@
 #include "foundation/message.h"
 #include "foundation/options.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/play_session.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"

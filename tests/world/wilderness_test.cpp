@@ -19,7 +19,7 @@
 #include "foundation/options.h"
 #include "foundation/paths.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
