@@ -1,10 +1,10 @@
 #include "foundation/sound_requests.h"
 
 #include "data/quests.h"
+#include "foundation/front_end_services.h"
 #include "foundation/keys.h"
 #include "foundation/options.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "player/player_record.h"
 #include "world/level_state.h"
 

@@ -29,6 +29,10 @@ int relay_delay = 50;
 
 namespace {
 
+// The key readers of the base send the queue through its hook; filled before
+// main, so that every program holding this sender has it in place.
+[[maybe_unused]] const bool relay_sender_handed_in = (relay_send_hook = send_queued_relay_bytes, true);
+
 int64_t steady_milliseconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -7,7 +7,7 @@
 #include "foundation/prompts.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 #include "autopick/pickup_rule_editor.h"
 #include "autopick/pickup_rules.h"
 #include "effects/pet_upkeep.h"

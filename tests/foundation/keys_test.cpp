@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/quests.h"
+#include "foundation/front_end_services.h"
 #include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
@@ -13,7 +14,6 @@
 #include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_key_tables.h"

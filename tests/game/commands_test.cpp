@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/message.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 #include "foundation/sound_requests.h"
 #include "game/command_dispatch.h"
 #include "game/door_commands.h"

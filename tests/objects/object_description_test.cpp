@@ -12,7 +12,7 @@
 #include "foundation/message.h"
 #include "foundation/screen_text.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 #include "foundation/shared_flags.h"
 #include "support/object_tables.h"
 #include "objects/object_description.h"

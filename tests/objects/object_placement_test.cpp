@@ -13,7 +13,7 @@
 
 #include "foundation/message.h"
 #include "foundation/random.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 #include "foundation/shared_flags.h"
 #include "objects/kind_allocation.h"
 #include "objects/object_kinds.h"
