@@ -15,6 +15,7 @@
 #include "objects/object_record.h"
 #include "persist/play_record.h"
 #include "player/pending_work.h"
+#include "player/place_music.h"
 #include "player/player_record.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

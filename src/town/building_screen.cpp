@@ -27,6 +27,7 @@
 #include "player/hit_points.h"
 #include "player/mutations.h"
 #include "player/pending_work.h"
+#include "player/place_music.h"
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/side_panel.h"

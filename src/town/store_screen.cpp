@@ -18,6 +18,7 @@
 #include "foundation/random.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
+#include "player/place_music.h"
 #include "foundation/term.h"
 #include "effects/object_spells.h"
 #include "effects/spell_study.h"

@@ -14,6 +14,7 @@
 #include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
+#include "player/place_music.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_key_tables.h"
