@@ -41,6 +41,7 @@ struct platform_window {
     bool keep_above;
     cairo_surface_t* surface;
     int width, height; // of the surface
+    mutable bool drawn_on; // false while the surface is as made: all black
     window_handlers handlers;
     window_state state;
     bool shown;

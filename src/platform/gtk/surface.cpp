@@ -23,6 +23,7 @@ bool clipped(const platform_window* w, const pixel_rect& r, pixel_rect& out) {
 }
 
 cairo_t* begin(platform_window* w, const pixel_rect& r) {
+    w->drawn_on = true;
     cairo_t* cr = cairo_create(w->surface);
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
@@ -127,6 +128,7 @@ void draw_text(cairo_t* cr, const pending_text& t) {
 
 void draw_pending_texts(const platform_window* w) {
     if (w->pending_texts.empty()) return;
+    w->drawn_on = true;
     cairo_t* cr = cairo_create(w->surface);
     for (const pending_text& t : w->pending_texts) draw_text(cr, t);
     cairo_destroy(cr);
@@ -141,6 +143,11 @@ void surface_fill(platform_window* w, const pixel_rect& r, uint32_t colour) {
     pixel_rect c;
     if (!clipped(w, r, c)) return;
     before_painting_over(w, c);
+    if (!w->drawn_on && colour == 0) {
+        // Black on a surface that is still all black changes nothing.
+        show_surface_rect(w, c.left, c.top, c.right, c.bottom);
+        return;
+    }
     cairo_t* cr = begin(w, c);
     set_colour(cr, colour);
     cairo_paint(cr);
@@ -210,6 +217,7 @@ void surface_put_pixels(platform_window* w, int x, int y, int width, int height,
     pixel_rect c;
     if (width <= 0 || height <= 0 || !clipped(w, {x, y, x + width, y + height}, c)) return;
     before_painting_over(w, c);
+    w->drawn_on = true;
     cairo_surface_flush(w->surface);
     unsigned char* data = cairo_image_surface_get_data(w->surface);
     const int stride = cairo_image_surface_get_stride(w->surface);

@@ -47,11 +47,14 @@ void change_surface_size(platform_window* w, int width, int height) {
     if (width == w->width && height == w->height) return;
     draw_pending_texts(w);
     cairo_surface_t* fresh = make_surface(width, height);
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
-    cairo_rectangle(cr, 0, 0, std::min(width, w->width), std::min(height, w->height));
-    cairo_fill(cr);
-    cairo_destroy(cr);
+    // A surface never drawn on is black, as the fresh one is: nothing to keep.
+    if (w->drawn_on) {
+        cairo_t* cr = cairo_create(fresh);
+        cairo_set_source_surface(cr, w->surface, 0, 0);
+        cairo_rectangle(cr, 0, 0, std::min(width, w->width), std::min(height, w->height));
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
     cairo_surface_destroy(w->surface);
     int old_width = w->width, old_height = w->height;
     w->surface = fresh;
