@@ -21,6 +21,7 @@
 #include "support/headless_term.h"
 #include "support/loopback_listener.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -43,6 +44,7 @@ class Replay : public ::testing::Test {
 protected:
     saved_globals kept{relay_broadcasting, relay_watching, movie_recording, movie_playing, window_terms, log_hook,
                        user_dir, relay_milliseconds, relay_delay, relay_socket, player_base_name};
+    saved_messages messages;
     headless_scope screen{80, 24};
     temp_tree tree;
 

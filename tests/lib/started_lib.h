@@ -27,6 +27,9 @@ struct started_lib {
     // births mark their quests' races in it, and nothing takes the marks off.
     std::vector<uint32_t> race_flags1;
     headless_scope* screen = nullptr;
+    // The screen as start-up left it (headless_screen), since the tests that
+    // borrow the screen after draw over it.
+    std::string screen_at_start;
 
     // The one start-up of this test program.
     static started_lib& get() {
@@ -60,6 +63,7 @@ private:
         init_game_data();
         reports = take_messages();
         for (int r = 0; r < race_info_count; ++r) race_flags1.push_back(race_info_array[r].flags1);
+        screen_at_start = headless_screen(*screen);
     }
     ~started_lib() { delete screen; }
 };
