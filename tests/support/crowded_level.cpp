@@ -199,7 +199,9 @@ void crowded_level::place_monsters(const crowd_options& options) {
         const int number = placed + 1;
         const bool pet = options.pet_every > 0 && number % options.pet_every == 0;
         const bool friendly = !pet && options.friend_every > 0 && number % options.friend_every == 0;
-        if (put_monster_at(y, x, race, false, friendly, pet)) ++placed;
+        if (!put_monster_at(y, x, race, false, friendly, pet)) continue;
+        if (options.afraid_every > 0 && number % options.afraid_every == 0) monster_list[last_placed_monster].afraid = 200;
+        ++placed;
     }
 }
 
@@ -215,6 +217,7 @@ void crowded_level::start(const crowd_options& options) {
     player.pet_follow_distance = 6;
     player.light_radius = 2;
     roam_every = options.roam_every;
+    step_every = options.step_every;
     home_room = room_columns + 4;
     const room home = room_at(1, 4);
     player_row = static_cast<int16_t>(home.centre_row());
@@ -231,7 +234,7 @@ void crowded_level::start(const crowd_options& options) {
 void crowded_level::play(int game_turns) {
     for (int turn = 0; turn < game_turns; ++turn) {
         grant_monster_energy();
-        if (game_turn % 10 == 0) {
+        if (step_every > 0 && game_turn % step_every == 0) {
             // Round the square, and now and then on to another room, so
             // that the hunt starts again.
             const bool roam = roam_every > 0 && game_turn % roam_every == 0;
