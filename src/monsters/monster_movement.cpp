@@ -1,6 +1,8 @@
 #include "monsters/monster_movement.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
 
@@ -48,6 +50,122 @@ bool passes_walls(const race_info& race) { return race_has(race, pass_wall) || r
 bool has_ranged_attack(const race_info& race) {
     return (race.flags4 & ranged_word1) || (race.flags5 & ranged_word2) || (race.flags6 & ranged_word3);
 }
+
+// The grids of rings 1..8 round a monster, a bit each in ring order from
+// ring 1 on: all that a straight path from the monster to a grid of rings
+// 1..9 can cross before it arrives.
+constexpr int ring_bit_words = 4;
+constexpr std::array<int, 10> make_ring_starts() {
+    std::array<int, 10> starts{};
+    for (int k = 2; k <= 9; ++k) starts[k] = starts[k - 1] + distance_rings[k - 1].count;
+    return starts;
+}
+constexpr std::array<int, 10> ring_starts = make_ring_starts();
+static_assert(ring_starts[9] <= 64 * ring_bit_words);
+
+// Where each grid of the window round a monster (rows and columns -9..9
+// from it) lies in the rings: its ring and place in it; ring 0 for the
+// monster's own grid and the corners outside ring 9.
+struct ring_place {
+    int8_t ring, index;
+};
+using ring_place_row = std::array<ring_place, 19>;
+constexpr std::array<ring_place_row, 19> ring_places = [] {
+    std::array<ring_place_row, 19> places{};
+    for (int k = 1; k <= 9; ++k)
+        for (int i = 0; i < distance_rings[k].count; ++i)
+            places[distance_rings[k].offsets[i].dy + 9][distance_rings[k].offsets[i].dx + 9] = {
+                static_cast<int8_t>(k), static_cast<int8_t>(i)};
+    return places;
+}();
+
+// A straight path from a monster to a grid of a ring: the bits of the grids
+// it crosses first, and the least range that lets it pass them (INT_MIN
+// when it crosses none).
+struct ring_path {
+    uint64_t crossed[ring_bit_words];
+    int need;
+};
+struct ring_path_table {
+    ring_path paths[10][48];
+    bool sound;  // every path arrives, crossing only grids of inner rings
+};
+constexpr ring_path_table make_ring_paths() {
+    ring_path_table table{};
+    table.sound = true;
+    for (int k = 1; k <= 9; ++k) {
+        for (int i = 0; i < distance_rings[k].count; ++i) {
+            const int ty = distance_rings[k].offsets[i].dy, tx = distance_rings[k].offsets[i].dx;
+            ring_path& path = table.paths[k][i];
+            path.need = INT_MIN;
+            projection_walk walk(0, 0, ty, tx);
+            walk.advance();
+            for (int n = 1; walk.row != ty || walk.column != tx; ++n) {
+                const ring_place at = ring_places[walk.row + 9][walk.column + 9];
+                const int bit = ring_starts[at.ring] + at.index;
+                if (n > 9 || at.ring < 1 || at.ring >= k) {
+                    table.sound = false;
+                    break;
+                }
+                path.crossed[bit / 64] |= uint64_t{1} << (bit % 64);
+                path.need = std::max(path.need, n + walk.slants / 2 + 1);
+                walk.advance();
+            }
+        }
+    }
+    return table;
+}
+constexpr ring_path_table ring_paths = make_ring_paths();
+static_assert(ring_paths.sound);
+
+// The grids round a monster that a straight path stopping at monsters
+// passes, filled in ring by ring.
+struct open_ring_grids {
+    uint64_t bits[ring_bit_words] = {};
+    int range = path_range();
+
+    // The ring's grids, a bit each in ring order.
+    void add_ring(int k, uint64_t open) {
+        if (k > 8) return;
+        const int at = ring_starts[k], shift = at % 64;
+        bits[at / 64] |= open << shift;
+        if (shift + distance_rings[k].count > 64) bits[at / 64 + 1] |= open >> (64 - shift);
+    }
+    // The path to the grid of ring k at i arrives: it passes every grid it
+    // crosses (all of inner rings) within its range.
+    bool path_arrives(int k, int i) const {
+        const ring_path& path = ring_paths.paths[k][i];
+        uint64_t blocked = 0;
+        for (int w = 0; w < ring_bit_words; ++w) blocked |= path.crossed[w] & ~bits[w];
+        return blocked == 0 && range >= path.need;
+    }
+};
+
+// A grid inside the border that a path stopping at monsters passes: not
+// wall-like, and with no monster.
+bool path_passes(const grid_cell& grid) { return !wall_like(grid.cell_feature) & (grid.cell_monster <= 0); }
+
+// The grids of ring k round (row, col) that paths pass (path_passes) and
+// those of them that hide: empty and out of the player's view, a bit each in
+// ring order, tested all at once: most grids near a monster fail here, and
+// branching on each would stall on every other one. rows holds the level's
+// rows row - 9 .. row + 9 that ring k reaches; near the edge, those outside
+// the border count as walls.
+template <bool near_edge>
+void hiding_ring_bits(const grid_cell* const* rows, int k, int row, int col, uint64_t& hiding, uint64_t& passes) {
+    const distance_ring& ring = distance_rings[k];
+    hiding = passes = 0;
+    for (int i = 0; i < ring.count; ++i) {
+        const int oy = ring.offsets[i].dy, x = col + ring.offsets[i].dx;
+        if (near_edge && !grid_inside_border(row + oy, x)) continue;
+        const grid_cell& grid = rows[oy + 9][x];
+        const bool passable = path_passes(grid);
+        const bool hides = passable & (grid.cell_monster == 0) & !(grid.cell_info & grid_in_view);
+        hiding |= static_cast<uint64_t>(hides) << i;
+        passes |= static_cast<uint64_t>(passable) << i;
+    }
+}
+
 
 // A straight path from the monster (stopping at a monster when asked)
 // arrives at the grid.
@@ -289,15 +407,18 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
     const uint8_t player_stamp = player_grid().flow_stamp;
     int best = 0, taken_row = 0, taken_col = 0;
     bool taken = false;
+    open_ring_grids open;
     for (int k = 1; k <= 9; ++k) {
         const distance_ring& ring = distance_rings[k];
+        uint64_t passes = 0;
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
             if (!grid_inside_border(y, x)) continue;
             const grid_cell& grid = grid_at(y, x);
+            passes |= static_cast<uint64_t>(path_passes(grid)) << i;
             if (wall_like(grid.cell_feature)) continue;
             if (flow_in_use() && (grid.flow_stamp < player_stamp || grid.flow_cost > own.flow_cost + 2 * k)) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
+            if (!open.path_arrives(k, i)) continue;
             const int d = grid_distance(y, x, player_row, player_col);
             if (d <= best) continue;
             taken_row = y;
@@ -306,6 +427,7 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
             // Grids out of the player's view are worth five times as much.
             best = (grid.cell_info & grid_in_view) ? d : 5 * d;
         }
+        open.add_ring(k, passes);
         if (best > monster.distance + k) break;
     }
     if (!taken) return false;
@@ -318,48 +440,51 @@ static_assert(sizeof(uint64_t) * 8 >= std::size(distance_ring{}.offsets), "a rin
 
 bool seek_hiding_grid(int index, int* dy, int* dx) {
     const monster_record& monster = monster_list[index];
-    const grid_cell& own = grid_at(monster.row, monster.column);
-    // The rows the rings reach; a monster ten grids or more inside the
-    // border has all of them inside it.
-    const bool away_from_edge = monster.row >= 10 && monster.row < level_height - 10 && monster.column >= 10 &&
-                                monster.column < level_width - 10;
-    const grid_cell* rows[19];
-    for (int r = 0; r < 19; ++r) {
-        const int y = monster.row + r - 9;
-        rows[r] = y >= 0 && y < cave_row_count ? cave_rows[y] : nullptr;
-    }
-    int best = 999, taken_row = 0, taken_col = 0;
-    bool taken = false;
-    for (int k = 1; k <= 9 && !taken; ++k) {
-        const distance_ring& ring = distance_rings[k];
-        // The ring's open, empty grids out of the player's view, a bit each
-        // in ring order, tested all at once: most grids near a monster fail
-        // here, and branching on each would stall on every other one.
-        uint64_t hiding = 0;
-        for (int i = 0; i < ring.count; ++i) {
-            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            const bool inside = away_from_edge || grid_inside_border(y, x);
-            const grid_cell& grid = inside ? rows[ring.offsets[i].dy + 9][x] : own;
-            const bool hides = inside & !wall_like(grid.cell_feature) & (grid.cell_monster == 0) &
-                               !(grid.cell_info & grid_in_view) & !(y == player_row && x == player_col);
-            hiding |= static_cast<uint64_t>(hides) << i;
+    const int row = monster.row, col = monster.column;
+    // A monster ten grids or more inside the border has all the rings inside it.
+    const bool near_edge =
+        !(row >= 10 && row < level_height - 10 && col >= 10 && col < level_width - 10);
+    // The player's grid, when the rings reach it, never hides.
+    const int py = player_row - row, px = player_col - col;
+    const ring_place player_at =
+        std::abs(py) <= 9 && std::abs(px) <= 9 ? ring_places[py + 9][px + 9] : ring_place{};
+    const grid_cell* rows[19] = {};
+    auto take_row = [&](int r) {
+        const int y = row + r - 9;
+        if (y >= 0 && y < level_height) rows[r] = cave_rows[y];
+    };
+    take_row(9);
+    open_ring_grids open;
+    for (int k = 1; k <= 9; ++k) {
+        take_row(9 - k);
+        take_row(9 + k);
+        uint64_t hiding, passes;
+        if (near_edge) {
+            hiding_ring_bits<true>(rows, k, row, col, hiding, passes);
+        } else {
+            hiding_ring_bits<false>(rows, k, row, col, hiding, passes);
         }
+        if (player_at.ring == k) hiding &= ~(uint64_t{1} << player_at.index);
+        open.add_ring(k, passes);
+        // The nearest to the player of those a path reaches, the first of
+        // them in ring order.
+        const distance_ring& ring = distance_rings[k];
+        int best = 999, taken = -1;
         for (; hiding != 0; hiding &= hiding - 1) {
             const int i = std::countr_zero(hiding);
-            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            const int d = grid_distance(y, x, player_row, player_col);
+            const int d = grid_distance(ring.offsets[i].dy, ring.offsets[i].dx, py, px);
             if (d < 2 || d >= best) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
+            if (!open.path_arrives(k, i)) continue;
             best = d;
-            taken_row = y;
-            taken_col = x;
-            taken = true;
+            taken = i;
+        }
+        if (taken >= 0) {
+            *dy = -ring.offsets[taken].dy;
+            *dx = -ring.offsets[taken].dx;
+            return true;
         }
     }
-    if (!taken) return false;
-    *dy = monster.row - taken_row;
-    *dx = monster.column - taken_col;
-    return true;
+    return false;
 }
 
 bool seek_enemy_directions(const monster_record& monster, direction_list& list) {
