@@ -408,11 +408,13 @@ bool traced_safe_grid(const monster_record& monster, int* dy, int* dx) {
 
 TEST_F(MonsterMovementTest, HidingAndSafeGridsAreThoseTracedPathsReach) {
     const int wolves = race_of({.name = "狼", .flags = {"FRIENDS", "ANIMAL"}});
-    // Levels of scattered walls, rubble and doors, strewn with monsters and
-    // grids in view, searched from every open grid, the edges' included, at
-    // the usual range, a short one and one that stops every path at its
-    // first grid.
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    // Levels of scattered walls, rubble and doors, strewn with monsters
+    // (more on each, up to crowds that shut most searches in) and grids in
+    // view, searched from every open grid, the edges' included, at the
+    // usual range, a short one and one that stops every path at its first
+    // grid.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const unsigned crowd = 5 + 10 * seed;
         std::minstd_rand draw(seed);
         std::vector<std::string> rows(30, std::string(60, '.'));
         for (int y = 0; y < 30; ++y) {
@@ -436,7 +438,7 @@ TEST_F(MonsterMovementTest, HidingAndSafeGridsAreThoseTracedPathsReach) {
             for (int x = 0; x < level_width; ++x) {
                 grid_cell& grid = cave_rows[y][x];
                 const unsigned r = draw() % 100;
-                grid.cell_monster = static_cast<int16_t>(r < 15 ? m : r < 16 ? -1 : 0);
+                grid.cell_monster = static_cast<int16_t>(r < crowd ? m : r < crowd + 1 ? -1 : 0);
                 if (draw() % 100 < 40) grid.cell_info |= grid_in_view;
             }
         }
