@@ -197,11 +197,15 @@ bool monsters_hostile_to_each_other(const monster_record& a, const monster_recor
     const race_info* ra = race_entry(a.race);
     const race_info* rb = race_entry(b.race);
     if (!ra || !rb) return false;
-    const auto wild = [](const race_info& r) { return race_has(r, race_wild_town) || race_has(r, race_wild_too); };
-    if (wild(*ra) && wild(*rb) && !(a.status & status_pet) && !(b.status & status_pet)) return false;
-    if ((race_has(*ra, race_evil) && race_has(*rb, race_good)) || (race_has(*ra, race_good) && race_has(*rb, race_evil)))
-        return true;
-    if ((a.status & status_angered) || (b.status & status_angered)) return false;
-    const bool a_hostile = !(a.status & ally_bits), b_hostile = !(b.status & ally_bits);
-    return a_hostile != b_hostile;
+    // Wild monsters that are not pets leave each other alone; good and evil
+    // fight; else a monster on the player's side and one against him fight,
+    // unless either was turned against the player. Worked out as bits: the
+    // step of every monster into another asks it.
+    const auto wild = [](const race_info& r) { return race_has(r, race_wild_town) | race_has(r, race_wild_too); };
+    const bool both_wild = wild(*ra) & wild(*rb) & !((a.status | b.status) & status_pet);
+    const bool good_and_evil = (race_has(*ra, race_evil) & race_has(*rb, race_good)) |
+                               (race_has(*ra, race_good) & race_has(*rb, race_evil));
+    const bool angered = ((a.status | b.status) & status_angered) != 0;
+    const bool sides_differ = !(a.status & ally_bits) != !(b.status & ally_bits);
+    return !both_wild && (good_and_evil || (!angered && sides_differ));
 }
