@@ -530,11 +530,9 @@ void carry_out(cast& c, int spell) {
         if (code) note_player_defence(c.index, code);
 }
 
-// The cast of a monster whose frequency drew a spell. Apart from the
-// tests before it, which most turns end at, so that those do not pay for
-// the cast's registers and frame.
-[[gnu::noinline]] bool cast_drawn_spell_at_player(int index, monster_record* monster, race_info* race,
-                                                  int frequency) {
+}  // namespace
+
+bool cast_drawn_spell_at_player(int index, monster_record* monster, race_info* race, int frequency) {
     monster_record& m = *monster;
     const bool simple = simple_monsters();
     bool no_innate = false;
@@ -605,23 +603,4 @@ void carry_out(cast& c, int spell) {
     if (c.seen) learn_monster_spell(*race, spell);
     if (dead_flag && !dead_before) count_death_caused(*race);
     return true;
-}
-
-}  // namespace
-
-bool cast_monster_spell_at_player(int index) {
-    monster_record* monster = live_monster(index);
-    if (!monster) return false;
-    race_info* race = race_entry(monster->race);
-    if (!race) return false;
-    monster_record& m = *monster;
-    if (m.confused) {
-        m.hurt_by_row = m.hurt_by_column = 0;
-        return false;
-    }
-    if ((m.state & state_hold_spells) || (m.status & (status_pet | status_friendly))) return false;
-
-    const int frequency = (race->spell_freq + race->spell_freq2) / 2;
-    if (frequency == 0 || draw(100) >= frequency) return false;
-    return cast_drawn_spell_at_player(index, monster, race, frequency);
 }
