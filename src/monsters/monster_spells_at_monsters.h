@@ -14,7 +14,7 @@ bool cast_drawn_spell_at_monster(int index, monster_record* caster, race_info* r
 // player sees or hears of it. True when a spell was cast (also one that does
 // nothing against monsters), false when the monster did not try. Its first
 // tests inline: most turns end at them.
-inline bool cast_monster_spell_at_monster(int index) {
+[[gnu::always_inline]] inline bool cast_monster_spell_at_monster(int index) {
     monster_record* caster = live_monster(index);
     if (!caster) return false;
     race_info* race = race_entry(caster->race);

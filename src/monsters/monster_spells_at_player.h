@@ -18,7 +18,7 @@ bool cast_drawn_spell_at_player(int index, monster_record* monster, race_info* r
 // player: true when it cast (a failed cast and a spell that fizzled for want
 // of a clear line included), false when it did not try. Its first tests
 // inline: most turns end at them.
-inline bool cast_monster_spell_at_player(int index) {
+[[gnu::always_inline]] inline bool cast_monster_spell_at_player(int index) {
     monster_record* monster = live_monster(index);
     if (!monster) return false;
     race_info* race = race_entry(monster->race);

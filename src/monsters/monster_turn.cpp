@@ -551,7 +551,7 @@ void take_one_monster_turn(int index) {
             const int64_t power = int64_t(race.level) * race.exp;
             const int64_t other_power = other_race ? int64_t(other_race->level) * other_race->exp : 0;
             if ((race_has(race, kill_body) && power > other_power && !wall_like(grid.cell_feature)) ||
-                monsters_hostile_to_each_other(monster, other) || monster.confused) {
+                (other_race && monster_races_hostile(monster, race, other, *other_race)) || monster.confused) {
                 if (race_has(race, kill_body)) learn_race_flag(race, kill_body);
                 if (other.race != 0 && other.hit_points >= 0 && monster_blows_on_monster(index, grid.cell_monster))
                     return;
