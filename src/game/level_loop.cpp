@@ -136,7 +136,10 @@ void grant_monster_energy() {
     const speed_gains& gains = monster_gains[ironman_nightmare != 0];
     for (int i = monster_high_water - 1; i >= 1; --i) {
         monster_record& monster = monster_list[i];
-        const int gain = gains[monster.speed | (monster.fast != 0) << 8 | (monster.slow != 0) << 9];
+        // Haste and slowness are rare: the plain speed's gain unless either is on.
+        int at = monster.speed;
+        if (monster.fast | monster.slow) at |= (monster.fast != 0) << 8 | (monster.slow != 0) << 9;
+        const int gain = gains[at];
         // A free record keeps its counter; chosen without a branch.
         monster.energy = static_cast<int16_t>(monster.energy - (monster.race != 0 ? gain : 0));
     }

@@ -193,18 +193,18 @@ bool monster_wants_to_flee(int index) {
         const int p = player.pet_follow_distance;
         return p < 0 && monster.distance <= -p;
     }
-    if (monster.distance > 25) return false;
-    if (monster.afraid) return true;
-    if (monster.distance <= 5) return false;
-
+    // Far away it stays; afraid it runs; near it stands; else by levels, and
+    // between close levels by the shares of hit points. Every test is worked
+    // out and then combined: they go either way from monster to monster.
     const uint64_t m_lev = race->level + (index & 8) + 25, p_lev = static_cast<uint16_t>(player.level);
-    if (m_lev > p_lev + 4) return false;
-    if (m_lev + 4 <= p_lev) return true;
     // Wide products: hit points of thousands times levels pass 32 bits.
     const uint64_t m_chp = static_cast<uint16_t>(monster.hit_points);
     const uint64_t m_mhp = static_cast<uint16_t>(monster.max_hit_points);
     const uint64_t p_chp = static_cast<uint16_t>(player.hp), p_mhp = static_cast<uint16_t>(player.max_hp);
-    return p_mhp * (m_lev * m_mhp + 4 * m_chp) < m_mhp * (p_lev * p_mhp + 4 * p_chp);
+    const bool weaker_by_hit_points = p_mhp * (m_lev * m_mhp + 4 * m_chp) < m_mhp * (p_lev * p_mhp + 4 * p_chp);
+    const bool far = monster.distance > 25, near = monster.distance <= 5;
+    const bool stronger = m_lev > p_lev + 4, weaker = m_lev + 4 <= p_lev;
+    return !far && (monster.afraid != 0 || (!near && !stronger && (weaker || weaker_by_hit_points)));
 }
 
 bool choose_move_directions(int index, direction_list& list) {
