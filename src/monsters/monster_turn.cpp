@@ -484,8 +484,8 @@ void take_one_monster_turn(int index) {
     if (timed_states_end_turn(index, monster, race)) return;
     if (breeds(monster, race)) return;
     speak(race_index, monster, race);
-    if (cast_monster_spell_at_player(index)) return;
-    if (cast_monster_spell_at_monster(index)) return;
+    if (cast_live_monster_spell_at_player(index, monster, race)) return;
+    if (cast_live_monster_spell_at_monster(index, monster, race)) return;
 
     direction_list list{};
     if (!choose_directions(index, monster, race, list)) return;
@@ -583,8 +583,8 @@ void take_one_monster_turn(int index) {
 
     // A monster that got nowhere tries a spell instead.
     if (!marks.did_turn && !marks.did_move && !monster.afraid && !simple_monsters()) {
-        if (!cast_monster_spell_at_player(index)) {
-            if (cast_monster_spell_at_player(index)) return;
+        if (!cast_live_monster_spell_at_player(index, monster, race)) {
+            if (cast_live_monster_spell_at_player(index, monster, race)) return;
         } else if (!still_here(index, race_index)) {
             return;
         }
