@@ -79,9 +79,11 @@ void recompute_flow_costs() {
         auto passes = [&](int x) {
             return static_cast<uint64_t>(!blocks_flow(row[x].cell_feature) & (row[x].flow_stamp != g));
         };
+        // From the row's last column back to its first, each bit shifted in
+        // below the others.
         uint64_t bits = 0;
-        for (int x = first, end = std::min(last, left + box_size - 2); x <= end; ++x) bits |= passes(x) << (x - left);
-        open[r] = bits;
+        for (int x = std::min(last, left + box_size - 2); x >= first; --x) bits = bits << 1 | passes(x);
+        open[r] = bits << (first - left);
         open_at_last_column[r] = last_column_inside && passes(left + box_size - 1);
     };
     const int centre = flow_cost_limit + 1;
