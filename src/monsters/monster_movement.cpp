@@ -225,12 +225,21 @@ bool choose_move_directions(int index, direction_list& list) {
         (own.flow_cost < 10 || grids_in_sight(monster.row, monster.column, player_row, player_col))) {
         if (race_has(*race, animal) && !passes_walls(*race)) {
             int room = 0;
+            // The player's neighbours are mostly of one or two grounds: the
+            // race is asked about each ground once in a row.
+            int asked = -1;
+            bool suits = false;
             for (int n = 0; n < 8; ++n) {
                 const int y = player_row + neighbour_dy[n], x = player_col + neighbour_dx[n];
                 if (!grid_in_level(y, x)) continue;
                 // Only open ground counts as room to attack from.
                 const uint8_t f = grid_at(y, x).cell_feature;
-                if (!wall_like(f) && race_suits_terrain(f, monster.race)) ++room;
+                if (wall_like(f)) continue;
+                if (f != asked) {
+                    asked = f;
+                    suits = race_suits_terrain(f, monster.race);
+                }
+                room += suits;
             }
             const int most = player.max_hp + player.max_mana;
             const int spirit = most > 0 ? (player.hp + player.mana) * 8 / most : 0;
