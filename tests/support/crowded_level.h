@@ -25,6 +25,9 @@ struct crowd_options {
     int roam_every = 0;      // game turns between the player's moves to another room (0 never)
     int step_every = 10;     // game turns between the player's steps round the square (0: stands still)
     int afraid_every = 0;    // every n-th monster placed starts afraid (0 none)
+    int caster_frequency = 0; // the spell caster's 1 in 100 to cast (0 never)
+    int hasted_every = 0;     // every n-th monster placed starts hasted (0 none)
+    int slowed_every = 0;     // and every n-th slowed
 };
 
 struct crowded_level {
