@@ -69,11 +69,11 @@ struct projection_walk {
     }
 };
 
-// The grids from the one next to the start towards the target and on past
-// it, a projection_walk's, one per step along the longer axis (a diagonal step counting one and a
-// half towards range), into path (projection_path_capacity entries). Each
-// grid is stored before it is tested; the walk ends after the grid that
-// reaches the range, the target (unless path_through_target), a wall-like
+// The grids of a projection_walk from the one next to the start towards the
+// target and on past it, one per step along the longer axis (a diagonal step
+// counting one and a half towards range), into path
+// (projection_path_capacity entries). Each grid is stored before it is
+// tested; the walk ends after the grid that reaches the range, the target (unless path_through_target), a wall-like
 // grid (unless path_through_walls), a monster (path_stop_at_monster) or a pet
 // (path_stop_at_pet), or a grid on the level's edge. The number stored; 0
 // when the start is the target.

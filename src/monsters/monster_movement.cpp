@@ -434,6 +434,7 @@ struct hiding_search {
     ring_place player_at;
     const grid_cell* rows[19];  // level rows row - 9 .. row + 9 as the rings reach them
     open_ring_grids open;
+    bool found = false;  // a hiding grid was taken
 
     void take_row(int r) {
         const int y = row + r - 9;
@@ -465,7 +466,6 @@ struct hiding_search {
     // a path reaches: the least of distance and place, chosen without a
     // branch on each grid. True when the search ends here: with that grid
     // (found), or because no path reaches past this ring.
-    bool found = false;
     template <int k>
     bool ring(int* dy, int* dx) {
         take_row(9 - k);

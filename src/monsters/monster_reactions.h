@@ -51,9 +51,6 @@ void provoke_ally(monster_record& monster);
 // Whether the two monsters fight each other.
 bool monsters_hostile_to_each_other(const monster_record& a, const monster_record& b);
 
-// A pet or a friendly monster: on the player's side.
-inline constexpr uint32_t ally_bits = status_pet | status_friendly;
-
 // The same for two monsters whose races are at hand. Wild monsters that are
 // not pets leave each other alone; good and evil fight; else a monster on
 // the player's side and one against him fight, unless either was turned
