@@ -21,6 +21,8 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/headless_term.h"
+#include "support/saved_globals.h"
+#include "support/saved_level.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"
@@ -194,6 +196,8 @@ struct monster_level {
 
 void BM_MonsterTurnsOnAFullLevel(benchmark::State& state) {
     headless_scope main_window(80, 24);
+    saved_level kept;
+    saved_globals options{flow_by_sound, disturb_near, disturb_move, disturb_minor};
     monster_level level;
     game_under_way = 1;
     playing_flag = 1;
@@ -210,9 +214,6 @@ void BM_MonsterTurnsOnAFullLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(monster_list);
     }
     state.counters["monsters"] = awake_monsters;
-    game_under_way = 0;
-    playing_flag = 0;
-    flow_by_sound = 0;
 }
 BENCHMARK(BM_MonsterTurnsOnAFullLevel)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,10 @@
 // the keys come from the terminal as the player's, each a step that goes on
 // in its direction until a wall turns it, and every game turn grants energy,
 // lets the monsters act and carries out the view, light, flow and screen work
-// on an 80 x 24 headless terminal. The player cannot die here (hit points
-// far beyond the monsters' blows). The goal is under 0.1 s for the 1,000.
+// on an 80 x 24 headless terminal. The player cannot die here: hit points far
+// beyond the monsters' blows, and health and food made whole again at every
+// command. A level without monsters, or a walk that ends before its 1,000
+// turns, fails the benchmark. The goal is under 0.1 s for the 1,000.
 #include <benchmark/benchmark.h>
 
 #include "foundation/random.h"
@@ -18,6 +20,8 @@
 #include "player/player_record.h"
 #include "player/player_tables.h"
 #include "support/headless_term.h"
+#include "support/saved_globals.h"
+#include "support/saved_level.h"
 #include "world/cave_grid.h"
 #include "world/generation/new_level.h"
 #include "world/grid_directions.h"
@@ -26,6 +30,7 @@
 namespace {
 
 constexpr int player_turns = 1000;
+constexpr int16_t well_fed = 9000; // between hungry and full
 int turns_left = 0;
 int heading = 6;
 term_general_hook_fn window_hook = nullptr;
@@ -36,8 +41,9 @@ bool open_ground(int y, int x) {
            f == feature_down_stairs;
 }
 
-// A step on in the heading, a new heading when the way is shut; the quit
-// key once the turns are done, and escape for every other prompt.
+// A step on in the heading, a new heading when the way is shut; once the
+// turns are done the level ends as the quit key ends it, without its save;
+// escape for every other prompt.
 int walking_keys(int code, int value) {
     if (code != hook_event || !value) return window_hook(code, value);
     if (!awaiting_command) {
@@ -45,9 +51,13 @@ int walking_keys(int code, int value) {
         return 0;
     }
     if (turns_left-- <= 0) {
-        term_push_key(0x18);
+        playing_flag = 0;
+        player.leaving = 1;
+        term_push_key(27);
         return 0;
     }
+    player.hp = player.max_hp;
+    player.food = well_fed;
     for (int tries = 0; tries < 16; ++tries) {
         const int y = player_row + direction_dy[heading], x = player_col + direction_dx[heading];
         if (open_ground(y, x)) break;
@@ -59,6 +69,8 @@ int walking_keys(int code, int value) {
 
 void BM_WalkingPlayerTurns(benchmark::State& state) {
     start_like_a_new_character();
+    saved_level kept;
+    saved_globals character{window_terms, player_race_ptr, player_class_ptr, player_hp_table};
     headless_scope screen(80, 24);
     for (term_record*& t : window_terms) t = nullptr;
     window_terms[0] = &screen.w->term;
@@ -83,20 +95,28 @@ void BM_WalkingPlayerTurns(benchmark::State& state) {
         }
         for (uint16_t& hp : player_hp_table) hp = 30000;
         player.max_hp = player.hp = 30000;
+        player.food = well_fed;
         player.current_speed = 110;
         player.energy = 0;
         dead_flag = 0;
         playing_flag = 1;
         game_under_way = 1;
         turns_left = player_turns;
+        if (awake == 0) {
+            state.SkipWithError("the level has no monsters to wake");
+            break;
+        }
         state.ResumeTiming();
         play_one_level();
+        if (dead_flag || turns_left > 0) {
+            state.SkipWithError("the player did not walk all the turns");
+            break;
+        }
     }
     state.counters["monsters"] = awake;
     state.counters["dead"] = dead_flag;
     state.counters["game_turns"] = game_turn;
     screen.w->term.general_hook = window_hook;
-    game_under_way = 0;
 }
 BENCHMARK(BM_WalkingPlayerTurns)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,8 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/headless_term.h"
+#include "support/saved_globals.h"
+#include "support/saved_level.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"
@@ -103,6 +105,8 @@ struct crowded_room {
 
 void BM_RadiusNineBallInACrowdedRoom(benchmark::State& state) {
     headless_scope main_window(80, 30);
+    saved_level kept;
+    saved_globals options{base_delay_factor};
     crowded_room room;
     game_under_way = 1;
     base_delay_factor = 0;
@@ -115,7 +119,6 @@ void BM_RadiusNineBallInACrowdedRoom(benchmark::State& state) {
     }
     state.counters["struck"] = monsters_hit_count;
     state.counters["alive"] = live_monster_count;
-    game_under_way = 0;
 }
 BENCHMARK(BM_RadiusNineBallInACrowdedRoom)->Unit(benchmark::kMicrosecond);
 

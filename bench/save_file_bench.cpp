@@ -7,6 +7,7 @@
 #include "data/maxima.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
+#include "lib/saved_game.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_record.h"
@@ -23,11 +24,9 @@
 namespace {
 
 // The surface-sized level filled with objects and monsters up to a few
-// records short of each list's end.
+// records short of each list's end; made again by each run of a benchmark,
+// within a saved_game that gives the program's game back after.
 void make_full_level() {
-    static bool made = false;
-    if (made) return;
-    made = true;
     started_lib::get();
     if (!vault_info_array) init_vault_info();
     set_race_limits_as_birth_does();
@@ -52,6 +51,7 @@ void make_full_level() {
 }
 
 void BM_WriteSaveFile(benchmark::State& state) {
+    saved_game kept;
     make_full_level();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -66,6 +66,7 @@ void BM_WriteSaveFile(benchmark::State& state) {
 BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSaveFile(benchmark::State& state) {
+    saved_game kept;
     make_full_level();
     const save_bytes file = write_save_to_memory();
     for (auto _ : state) {

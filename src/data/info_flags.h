@@ -183,11 +183,14 @@ struct flag_position {
 
 // Rows are searched first to last and bits 0 to 31, by exact comparison, so a
 // filler name that two rows share finds the first.
+// The first letters are compared before the whole names: the data files look
+// up thousands of flags at a first start.
 template <int rows>
 constexpr flag_position find_flag_name(const char* const (&table)[rows][32], std::string_view name) {
+    if (name.empty()) return {-1, 0};
     for (int row = 0; row < rows; row++)
         for (int bit = 0; bit < 32; bit++)
-            if (name == table[row][bit]) return {row, bit};
+            if (table[row][bit][0] == name[0] && name == table[row][bit]) return {row, bit};
     return {-1, 0};
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +103,9 @@ void put32(uint8_t* p, uint32_t v) { put_little_endian(p, v); }
 uint16_t get16(const uint8_t* p) { return get_little_endian<uint16_t>(p); }
 uint32_t get32(const uint8_t* p) { return get_little_endian<uint32_t>(p); }
 
-// The 40-byte header image. The address fields are written as 0: they mean
-// nothing to a later run, and a fixed value keeps the cache reproducible.
+// The 40-byte header image. The address fields mean nothing to a later run:
+// the first two hold the check of the contents, written after them, and the
+// others are 0, so that the same table always gives the same cache.
 void encode_header(const info_file_header& h, uint8_t* p) {
     std::memset(p, 0, info_header_size);
     p[0] = h.version_major;
@@ -184,6 +186,26 @@ void hand_out(info_file_header* header, void** out_records, char** out_names, ch
 }
 
 } // namespace
+
+// Eight bytes at a time, each mixed in by a multiply and a shift, so that any
+// changed byte changes the result; the length goes in first.
+uint64_t raw_cache_check(const uint8_t* p, size_t n) {
+    constexpr uint64_t prime = 0x100000001B3u;
+    uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // One load a word, read as little-endian whatever the machine's order.
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        h = (h ^ word) * prime;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    for (size_t k = 0; i + k < n; k++) tail |= uint64_t(p[i + k]) << (8 * k);
+    h = (h ^ tail) * prime;
+    return h ^ (h >> 32);
+}
 
 const char* info_error_text(int code) {
     if (code < 1 || code >= info_error_text_count) return "未知の";
@@ -348,25 +370,29 @@ int read_raw_info_file(int fd, info_file_header* header) {
         return -1;
     }
 
-    uint8_t* record_image = static_cast<uint8_t*>(allocate_bytes(stored.record_bytes));
+    // The whole of the contents at once, checked before anything is taken.
+    const size_t contents_size = size_t(stored.record_bytes) + stored.name_bytes + stored.text_bytes;
+    uint8_t* contents = static_cast<uint8_t*>(allocate_bytes(contents_size));
     void* records = allocate_zeroed(record_block_size(*header));
     size_t names_allocated = 0;
     size_t texts_allocated = 0;
     char* names = load_buffer_block(stored.name_bytes, &names_allocated);
     char* texts = load_buffer_block(stored.text_bytes, &texts_allocated);
 
-    bool ok = read_fd_block(fd, record_image, stored.record_bytes) == 0 &&
-              read_fd_block(fd, names, stored.name_bytes) == 0 &&
-              read_fd_block(fd, texts, stored.text_bytes) == 0 &&
-              buffer_is_sound(names, stored.name_bytes) &&
-              buffer_is_sound(texts, stored.text_bytes);
+    bool ok = read_fd_block(fd, contents, contents_size) == 0 &&
+              raw_cache_check(contents, contents_size) == get_little_endian<uint64_t>(image + raw_cache_check_offset);
+    if (ok) {
+        if (names) std::memcpy(names, contents + stored.record_bytes, stored.name_bytes);
+        if (texts) std::memcpy(texts, contents + stored.record_bytes + stored.name_bytes, stored.text_bytes);
+        ok = buffer_is_sound(names, stored.name_bytes) && buffer_is_sound(texts, stored.text_bytes);
+    }
 
     for (uint32_t i = 0; ok && i < stored.record_count; i++) {
         void* record = static_cast<uint8_t*>(records) + static_cast<size_t>(i) * codec->memory_size;
-        codec->decode(record_image + static_cast<size_t>(i) * codec->image_size, record);
+        codec->decode(contents + static_cast<size_t>(i) * codec->image_size, record);
         ok = codec->offsets_fit(record, stored.name_bytes, stored.text_bytes);
     }
-    release_bytes(record_image, stored.record_bytes);
+    release_bytes(contents, contents_size);
 
     if (!ok) {
         release_bytes(records, record_block_size(*header));
@@ -417,10 +443,12 @@ int write_raw_info_file(const char* base_name, const info_file_header* header) {
     if (header->name_bytes) std::memcpy(p, header->names, header->name_bytes);
     p += header->name_bytes;
     if (header->text_bytes) std::memcpy(p, header->texts, header->text_bytes);
+    put_little_endian(image + raw_cache_check_offset, raw_cache_check(image + info_header_size, total - info_header_size));
 
-    // Written whole under a temporary name and renamed into place only once
-    // every byte is on disk, so that a failed write never looks like a cache.
-    const bool ok = replace_file_with_bytes(raw_path, temp_path, image, total);
+    // Written whole under a temporary name and renamed into place, so that a
+    // failed write never looks like a cache; what a crash leaves half written
+    // fails the check.
+    const bool ok = replace_cache_with_bytes(raw_path, temp_path, image, total);
     release_bytes(image, total);
     return ok ? 0 : -1;
 }

@@ -145,9 +145,17 @@ int raw_file_is_current(int fd, const char* base_name);
 // Reads a whole cache from fd (at its start) against the expected header. 0
 // with the table loaded into the header (the used sizes come from the file;
 // a buffer of size 0 is null); -1 with the header unchanged when the version, shape or file size differs, a
-// read fails, an offset lies outside its buffer, or a buffer does not begin and
-// end with a terminator.
+// read fails, the contents fail their check, an offset lies outside its
+// buffer, or a buffer does not begin and end with a terminator.
 int read_raw_info_file(int fd, info_file_header* header);
+
+// The check of a cache's contents (the n bytes after its header), which the
+// header holds little-endian at byte raw_cache_check_offset, in place of two
+// of the address fields that mean nothing to a later run. The cache is not
+// forced onto the disk when written: one that a crash left cut short or
+// partly unwritten fails its check.
+constexpr int raw_cache_check_offset = 24;
+uint64_t raw_cache_check(const uint8_t* contents, size_t n);
 
 // Writes the header's table to "<base_name>.raw" in data_dir through a
 // temporary file renamed into place. 0 when written; -1 (no cache is then left

@@ -209,23 +209,6 @@ int apply_palette_line(char* data) {
     return 0;
 }
 
-void free_triggers() {
-    free_string(trigger_template);
-    trigger_template = nullptr;
-    for (char*& name : trigger_modifier_names) {
-        free_string(name);
-        name = nullptr;
-    }
-    trigger_modifier_chars[0] = '\0';
-    for (int i = 0; i < trigger_count; ++i) {
-        free_string(trigger_names[i]);
-        free_string(trigger_keys[i]);
-        free_string(trigger_shift_keys[i]);
-        trigger_names[i] = trigger_keys[i] = trigger_shift_keys[i] = nullptr;
-    }
-    trigger_count = 0;
-}
-
 int apply_trigger_line(char* data) {
     char* f[14];
     int n = split_pref_fields(data, 14, f, 0);
@@ -386,6 +369,23 @@ int read_pref_file_in(const char* dir, const char* name, int mode) {
 }
 
 }  // namespace
+
+void free_triggers() {
+    free_string(trigger_template);
+    trigger_template = nullptr;
+    for (char*& name : trigger_modifier_names) {
+        free_string(name);
+        name = nullptr;
+    }
+    trigger_modifier_chars[0] = '\0';
+    for (int i = 0; i < trigger_count; ++i) {
+        free_string(trigger_names[i]);
+        free_string(trigger_keys[i]);
+        free_string(trigger_shift_keys[i]);
+        trigger_names[i] = trigger_keys[i] = trigger_shift_keys[i] = nullptr;
+    }
+    trigger_count = 0;
+}
 
 int split_pref_fields(char* text, int max_fields, char** fields, int flags) {
     int count = 0;

@@ -40,6 +40,8 @@ int split_pref_fields(char* text, int max_fields, char** fields, int flags);
 
 // One preference line (changed in place): 0 applied or ignored, 1 refused.
 int apply_pref_line(char* line);
+// Releases the trigger template, its modifiers and every trigger: none is left.
+void free_triggers();
 
 // The variable of a condition term by its name after '$'.
 using condition_variable_fn = const char* (*)(const char* name);

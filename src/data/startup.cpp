@@ -15,6 +15,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/start_trace.h"
 #include "foundation/term.h"
 #include "world/wilderness.h"
 
@@ -24,21 +25,22 @@ struct start_up_step {
     const char* note;
     int (*routine)();
     const char* fatal;
+    const char* trace; // the step's name in the start-up trace
 };
 
 constexpr start_up_step start_up_steps[] = {
-    {"[データの初期化中... (地形)]", init_feature_info, "地形初期化不能"},
-    {"[データの初期化中... (アイテム)]", init_object_kind_info, "アイテム初期化不能"},
-    {"[データの初期化中... (伝説のアイテム)]", init_artifact_info, "伝説のアイテム初期化不能"},
-    {"[データの初期化中... (名のあるアイテム)]", init_ego_info, "名のあるアイテム初期化不能"},
-    {"[データの初期化中... (モンスター)]", init_monster_race_info, "モンスター初期化不能"},
-    {"[データの初期化中... (魔法)]", init_class_magic_info, "魔法初期化不能"},
-    {"[配列を初期化しています... (荒野)]", allocate_wilderness_map, "荒野を初期化できません"},
-    {"[配列を初期化しています... (街)]", init_towns_and_stores, "街を初期化できません"},
-    {"[配列を初期化しています... (建物)]", reset_buildings, "建物を初期化できません"},
-    {"[配列を初期化しています... (クエスト)]", init_quests, "クエストを初期化できません"},
-    {"[データの初期化中... (その他)]", init_other_arrays, "その他のデータ初期化不能"},
-    {"[データの初期化中... (アロケーション)]", init_allocation_tables, "アロケーション・スタッフ初期化不能"},
+    {"[データの初期化中... (地形)]", init_feature_info, "地形初期化不能", "f_info"},
+    {"[データの初期化中... (アイテム)]", init_object_kind_info, "アイテム初期化不能", "k_info"},
+    {"[データの初期化中... (伝説のアイテム)]", init_artifact_info, "伝説のアイテム初期化不能", "a_info"},
+    {"[データの初期化中... (名のあるアイテム)]", init_ego_info, "名のあるアイテム初期化不能", "e_info"},
+    {"[データの初期化中... (モンスター)]", init_monster_race_info, "モンスター初期化不能", "r_info"},
+    {"[データの初期化中... (魔法)]", init_class_magic_info, "魔法初期化不能", "m_info"},
+    {"[配列を初期化しています... (荒野)]", allocate_wilderness_map, "荒野を初期化できません", "wilderness"},
+    {"[配列を初期化しています... (街)]", init_towns_and_stores, "街を初期化できません", "towns"},
+    {"[配列を初期化しています... (建物)]", reset_buildings, "建物を初期化できません", "buildings"},
+    {"[配列を初期化しています... (クエスト)]", init_quests, "クエストを初期化できません", "quests"},
+    {"[データの初期化中... (その他)]", init_other_arrays, "その他のデータ初期化不能", "other arrays"},
+    {"[データの初期化中... (アロケーション)]", init_allocation_tables, "アロケーション・スタッフ初期化不能", "allocation tables"},
 };
 
 // The news file's lines from the top row, as many as the terminal has rows.
@@ -92,6 +94,7 @@ void init_game_data() {
     char path[1024];
     join_path(path, sizeof path, file_dir, "news_j.txt");
     show_news(path);
+    note_start_step("news");
 
     join_path(path, sizeof path, apex_dir, "scores.raw");
     make_score_file(path);
@@ -99,10 +102,12 @@ void init_game_data() {
     // A missing misc.txt leaves every maximum 0.
     show_init_note("[変数を初期化しています...(その他)");
     process_map_file("misc.txt", 0, 0, 0, 0);
+    note_start_step("misc.txt");
 
     for (const start_up_step& step : start_up_steps) {
         show_init_note(step.note);
         if (step.routine() != 0) quit_with_message(step.fatal);
+        note_start_step(step.trace);
     }
 
     show_init_note("[ユーザー設定ファイルを初期化しています...]");
@@ -113,6 +118,7 @@ void init_game_data() {
     load_pref_file_pref_then_user(path);
     format_into(path, sizeof path, "user-%s.prf", system);
     load_pref_file_pref_then_user(path);
+    note_start_step("preference files");
 
     show_init_note("[初期化終了]");
 }

@@ -84,13 +84,15 @@ static int utf8_whole_length(char* raw, int length)
 // Reads one line's raw bytes without its line feed; NUL bytes are dropped.
 // Returns text_line_end when nothing was left, text_line_cut when the line had
 // more than text_line_raw_max bytes (the rest is skipped), else text_line_read.
+// The one thread reads each stream: the bytes are taken without locking it,
+// which the data files' many lines at start-up would otherwise pay for each.
 static int read_raw_line(FILE* stream, char* raw)
 {
     int length = 0;
     bool any = false;
     bool too_long = false;
     for (;;) {
-        int c = std::getc(stream);
+        int c = getc_unlocked(stream);
         if (c == EOF) break;
         any = true;
         if (c == '\n') break;
@@ -276,17 +278,27 @@ bool rename_durably(const char* from, const char* to)
     return true;
 }
 
-bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+static bool replace_file(const char* path, const char* temp_path, const void* data, size_t n, bool durable)
 {
     unlink(temp_path);
     const int fd = open_file_fd(temp_path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) return false;
     bool ok = write_fd_block(fd, data, n) == 0;
-    ok = fsync(fd) == 0 && ok;
+    if (durable) ok = fsync(fd) == 0 && ok;
     ok = close_fd(fd) == 0 && ok;
-    ok = ok && rename_durably(temp_path, path);
+    ok = ok && (durable ? rename_durably(temp_path, path) : std::rename(temp_path, path) == 0);
     if (!ok) unlink(temp_path);
     return ok;
+}
+
+bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+{
+    return replace_file(path, temp_path, data, n, true);
+}
+
+bool replace_cache_with_bytes(const char* path, const char* temp_path, const void* data, size_t n)
+{
+    return replace_file(path, temp_path, data, n, false);
 }
 
 int close_stream(FILE* stream)

@@ -78,6 +78,10 @@ bool rename_durably(const char* from, const char* to);
 // the disk, and only then renamed over path. False when any step failed: path
 // is then as it was and temp_path is gone.
 bool replace_file_with_bytes(const char* path, const char* temp_path, const void* data, size_t n);
+// The same for a file that only caches what other files hold: nothing is
+// forced onto the disk, so that a crash soon after may leave it cut short or
+// gone, which its reader must be able to tell.
+bool replace_cache_with_bytes(const char* path, const char* temp_path, const void* data, size_t n);
 
 // 0 when closed, 1 when closing failed (written data may be lost), -1 for no stream.
 int close_stream(FILE* stream);

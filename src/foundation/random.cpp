@@ -12,18 +12,31 @@ void seed_random(uint32_t seed) {
     }
 }
 
-uint32_t lcg_draw_below(uint32_t n) {
-    // Above 2^28 the divisor would be 0; 1 still yields a value below n.
-    uint32_t d = (1u << 28) / n;
-    if (d == 0) d = 1;
-    uint32_t s = lcg_state;
-    uint32_t r;
-    do {
-        s = s * 1103515245u + 12345u;
-        r = (s >> 4) / d;
-    } while (r >= n);
-    lcg_state = s;
-    return r;
+quick_jump quick_jump_of(uint32_t steps) {
+    // The jump of 2^i steps, squared up bit by bit.
+    quick_jump total{1, 0}, power{quick_step(1) - quick_step(0), quick_step(0)};
+    for (; steps != 0; steps >>= 1) {
+        if (steps & 1) total = {total.multiplier * power.multiplier, total.increment * power.multiplier + power.increment};
+        power = {power.multiplier * power.multiplier, power.increment * (power.multiplier + 1)};
+    }
+    return total;
+}
+
+uint32_t quick_steps_between(uint32_t from, uint32_t to) {
+    // Bit by bit from the lowest: a jump of 2^i steps keeps the low i bits
+    // of the state and turns bit i, since the low i + 1 bits repeat every
+    // 2^(i + 1) steps.
+    uint32_t steps = 0, bit = 1;
+    quick_jump power{quick_step(1) - quick_step(0), quick_step(0)};
+    while (from != to && bit != 0) {
+        if ((from ^ to) & bit) {
+            from = power.multiplier * from + power.increment;
+            steps |= bit;
+        }
+        power = {power.multiplier * power.multiplier, power.increment * (power.multiplier + 1)};
+        bit <<= 1;
+    }
+    return steps;
 }
 
 uint32_t roll_dice_wide(int count, int sides) {

@@ -36,6 +36,45 @@ inline constexpr uint16_t normal_table[256] = {
 // Sets x, y, z, w from one number; leaves lcg_mode alone.
 void seed_random(uint32_t seed);
 
+// The quick generator: one step of its state, and the draw of 0..n-1 that
+// random_below makes of its steps: the top 28 bits of the state divided by
+// quick_divisor(n), stepping again while that comes to n or more.
+constexpr uint32_t quick_step(uint32_t state) { return state * 1103515245u + 12345u; }
+constexpr uint32_t quick_divisor(uint32_t n) {
+    // Above 2^28 the divisor would be 0; 1 still yields a value below n.
+    const uint32_t d = (1u << 28) / n;
+    return d == 0 ? 1 : d;
+}
+inline uint32_t quick_draw(uint32_t* state, uint32_t n, uint32_t divisor) {
+    uint32_t s = *state;
+    uint32_t r;
+    do {
+        s = quick_step(s);
+        r = (s >> 4) / divisor;
+    } while (r >= n);
+    *state = s;
+    return r;
+}
+// The lowest state a step may reach that makes the draw of 0..n-1 step
+// again; every state from it up does (2^32 when none does).
+constexpr uint64_t quick_redraw_floor(uint32_t n) {
+    const uint64_t top = static_cast<uint64_t>(n) * quick_divisor(n);
+    return top >= (1u << 28) ? uint64_t{1} << 32 : top << 4;
+}
+
+// k steps of the quick generator at once: the state becomes
+// multiplier * state + increment.
+struct quick_jump {
+    uint32_t multiplier, increment;
+};
+quick_jump quick_jump_of(uint32_t steps);
+// The steps from one state to another; the quick generator's states run
+// through every 32-bit value once in 2^32 steps.
+uint32_t quick_steps_between(uint32_t from, uint32_t to);
+
+// 0..n-1 from the quick generator, for n >= 2.
+inline uint32_t random_below_quick(uint32_t n) { return quick_draw(&lcg_state, n, quick_divisor(n)); }
+
 // One step of the normal generator; the new w is the draw. Hot loops that
 // must not pay for a call use this, after checking lcg_mode themselves.
 inline uint32_t random_draw_normal() {
@@ -47,14 +86,11 @@ inline uint32_t random_draw_normal() {
     return random_state[3];
 }
 
-// 0..n-1 from the quick mode's state, for n of 2 and more.
-uint32_t lcg_draw_below(uint32_t n);
-
-// 0..n-1 in the current mode; n < 2 gives 0 and draws nothing. Inline, so
-// that a constant n needs no division.
+// 0..n-1 in the current mode; n < 2 gives 0 and draws nothing. Inline: the
+// level builders draw tens of thousands of these.
 inline uint32_t random_below(uint32_t n) {
     if (n < 2) return 0;
-    if (lcg_mode) return lcg_draw_below(n);
+    if (lcg_mode) return random_below_quick(n);
     return random_draw_normal() % n;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/gamma.h"
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
+#include "foundation/start_trace.h"
 #include "frontend/key_input.h"
 #include "frontend/menu_commands.h"
 #include "frontend/mouse_selection.h"
@@ -236,6 +237,7 @@ void set_window_defaults() {
 void create_game_windows() {
     set_window_defaults();
     load_settings();
+    note_start_step("settings read");
 
     for (front_end_window& fe : front_end_windows) {
         copy_text_bounded(fe.font_spec.face, fe.font_name ? fe.font_name : "",
@@ -247,6 +249,7 @@ void create_game_windows() {
         fe.cell_height = fe.font_cell_height;
         compute_window_size(&fe);
     }
+    note_start_step("fonts");
 
     for (int i = front_end_window_count - 1; i >= 1; i--) {
         front_end_window* fe = &front_end_windows[i];
@@ -261,6 +264,7 @@ void create_game_windows() {
         prepare_terminal(fe);
         if (fe->keep_on_top) window_set_keep_above(fe->window, true);
     }
+    note_start_step("sub-windows");
 
     front_end_window* main = &main_window();
     if (!make_window(main)) quit_with_message("メインウィンドウの作成に失敗しました");
@@ -268,14 +272,17 @@ void create_game_windows() {
     window_terms[0] = &main->terminal;
     main_normal_columns = main->columns;
     main_normal_rows = main->rows;
+    note_start_step("main window");
 
     window_show(main->window, main_window_maximised ? window_show_maximised : window_show_normal);
     window_raise(main->window);
+    note_start_step("main window shown");
 
     if (gamma_setting > 0) make_gamma_table();
     build_palette();
     cursor_brush = rgb_of(window_colour_table[11]);
     process_pending_events();
+    note_start_step("pending events");
 }
 
 void destroy_game_windows() {

@@ -18,6 +18,7 @@
 #include "frontend/relay.h"
 #include "persist/character_name.h"
 #include "platform/tcp_connection.h"
+#include "screens/debug_wish.h"
 #include "screens/player_files.h"
 #include "screens/redraw_command.h"
 
@@ -25,6 +26,9 @@ uint8_t movie_recording = 0;
 uint8_t movie_playing = 0;
 
 namespace {
+
+// What the ']' prompt adds to the character's name.
+constexpr const char* movie_suffix = ".dvm";
 
 FILE* movie_file = nullptr;
 char movie_path[1024] = "";
@@ -370,7 +374,7 @@ void toggle_movie_recording() {
         return;
     }
     char name[81];
-    format_into(name, sizeof name, "%s.dvm", player_base_name);
+    format_into(name, sizeof name, "%s%s", player_base_name, movie_suffix);
     show_message(nullptr);
     if (!prompt_text("ムービー記録ファイル: ", name, 80) || !name[0]) return;
     char path[1024];
@@ -506,6 +510,9 @@ void run_watch_loop() {
             const int ready = tcp_wait_readable(relay_socket, 10000);
             if (ready > 0 && receive_relay_data() == 0) continue;
             if (ready != 0) {
+                // Closed, reset or broken: the watcher is told, as a
+                // broadcaster is (a bad message has said so already).
+                note_relay_disconnected();
                 relay_watching = 0;
                 close_relay_connection();
                 continue;
@@ -543,6 +550,16 @@ bool open_movie_for_playback(const char* path) {
     }
     movie_playing = 1;
     return true;
+}
+
+void movie_path_for_name(const char* name, char* path, int size) {
+    if (join_path(path, size, user_dir, name) != 0) return;
+    struct stat st;
+    if (stat(path, &st) == 0 || text_ends_with(name, movie_suffix)) return;
+    const size_t length = std::strlen(path);
+    if (length + std::strlen(movie_suffix) >= size_t(size)) return;
+    std::strcpy(path + length, movie_suffix);
+    if (stat(path, &st) != 0) path[length] = '\0';
 }
 
 void run_movie_playback_loop() {

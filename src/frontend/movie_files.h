@@ -52,3 +52,8 @@ bool draw_due_frame();
 // Opens the movie for a replay; false, told through the log hook, when it
 // cannot be opened or the ring cannot be had.
 bool open_movie_for_playback(const char* path);
+// The path of the movie a name on the command line stands for: the file the
+// ']' prompt makes of that name (in the user folder, an absolute path as it
+// stands), or, when there is none, the name with the ".dvm" the prompt
+// offers. Empty when it does not fit.
+void movie_path_for_name(const char* name, char* path, int size);

@@ -17,6 +17,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "foundation/sjis.h"
+#include "foundation/start_trace.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/key_input.h"
@@ -209,12 +210,23 @@ void handle_close_request() {
 
 void handle_session_end() {
     if (game_started && game_under_way) {
+        const uint8_t was_dead = dead_flag;
+        char cause[died_from_size];
+        std::memcpy(cause, died_from, sizeof cause);
         if (player.hp < 0) dead_flag = 0;
         message_on_top_line = 0;
-        if (take_notes) log_session_event(3);
         emergency_save_flag = 1;
         set_died_from("(緊急セーブ)", false);
-        save_character();
+        if (!save_character()) {
+            // Ending now would lose the game: it goes on as it was, and the
+            // player says whether to quit without it.
+            dead_flag = was_dead;
+            emergency_save_flag = 0;
+            std::memcpy(died_from, cause, sizeof cause);
+            log_message("セーブに失敗したので、ゲームを終了しません。");
+            return;
+        }
+        if (take_notes) log_session_event(3);
     }
     quit_with_message(nullptr);
 }
@@ -267,7 +279,7 @@ void interpret_command_line(const char* command_line) {
             return;
         default: {
             char path[1024];
-            join_path(path, sizeof path, user_dir, argument);
+            movie_path_for_name(argument, path, sizeof path);
             if (open_movie_for_playback(path)) run_game_session(0);
             quit_with_message(nullptr);
         }
@@ -289,12 +301,14 @@ void start_front_end(const char* program, const char* command_line) {
     core_hook = early_error_exit;
 
     set_up_lib_paths(program);
+    note_start_step("lib paths");
     fill_key_flag_tables();
     // Every display here is true colour: no sixteen-colour or palette modes.
     sixteen_colour_display = 0;
     palette_display = 0;
     init_window_colours();
     create_game_windows();
+    note_start_step("windows made");
 
     load_wallpaper();
 
@@ -311,16 +325,21 @@ void start_front_end(const char* program, const char* command_line) {
     term_make_current(window_terms[0]);
     init_game_data();
     initialisation_done = 1;
+    note_start_step("game data");
 
     interpret_command_line(command_line);
 
     apply_sound_setting();
     play_music_event(11);
+    note_start_step("sound");
 
     term_make_current(window_terms[0]);
     term_erase_cells(8, 23, 255);
     term_put_string_at(8, 23, -1, colour_white, idle_prompt);
     term_refresh();
+    note_start_step("prompt drawn");
+    if (prompt_stamp_wanted())
+        window_after_next_frame(front_end_windows[0].window, [](void*) { report_prompt_shown(); }, nullptr);
 }
 
 void run_idle_loop() {
@@ -328,12 +347,14 @@ void run_idle_loop() {
 }
 
 int front_end_main(int argc, char** argv) {
+    note_start_step("main");
     const char* base = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
     program_name = base ? base + 1 : (argc > 0 && argv[0] ? argv[0] : "quorvelinth");
     if (!platform_open(&argc, &argv)) {
         std::fprintf(stderr, "%s: cannot open the display (is DISPLAY set?)\n", program_name);
         return 1;
     }
+    note_start_step("toolkit open");
 
     // Empty when the desktop cannot tell: start-up then stops with a report.
     std::string program;

@@ -61,5 +61,6 @@ void warn_box_over_main_window(const char* text);
 // elsewhere in play a refusal; without a game the program ends.
 void handle_close_request();
 // The end of the desktop session: a character in play is saved at once, as
-// an emergency save, whatever the game waits for; then the program ends.
+// an emergency save, whatever the game waits for; then the program ends. A
+// save that fails is reported and the game goes on.
 void handle_session_end();

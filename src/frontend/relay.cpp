@@ -122,6 +122,8 @@ void note_relay_failure(const char* text) {
     if (!pending_failure[0]) copy_text_bounded(pending_failure, text, sizeof pending_failure);
 }
 
+void note_relay_disconnected() { note_relay_failure(disconnected_text); }
+
 void show_relay_failure() {
     if (!pending_failure[0]) return;
     char text[sizeof pending_failure];

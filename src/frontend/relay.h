@@ -69,6 +69,9 @@ int queue_relay_message(const char* message);
 // next look at the key queue (send_queued_relay_bytes), then forgotten.
 void note_relay_failure(const char* text);
 void show_relay_failure();
+// The server closed or broke the connection, noted in the words a
+// broadcaster and a watcher are both told.
+void note_relay_disconnected();
 
 // Reads "server:", "port:" and "delay:" from the file of that name in the
 // xtra folder. 0 when a server and a port (1..65535) were given; -1 otherwise

@@ -176,8 +176,7 @@ bool run_handler(int code, uint16_t remembered_messages) {
         return true;
     case 24: // ^X
     case command_save_and_quit:
-        playing_flag = 0;
-        player.leaving = 1;
+        save_and_quit_command();
         return true;
     case '!':
         term_call_user_hook();

@@ -119,6 +119,8 @@ bool prepare_session(uint8_t new_game) {
         player.current_quest_index = 0;
         flavour_seed = random_below(seed_range);
         spare_seed = random_below(seed_range);
+        // Each open-country square keeps its own land from now on.
+        draw_wilderness_seeds();
         create_new_character();
     } else if (take_notes) {
         log_session_event(4);

@@ -70,7 +70,10 @@ void act_on_interrupt() {
 
 bool term_is_wide() { return current_term && current_term->width > crash_message_column; }
 
-[[noreturn]] void save_in_emergency() {
+// A fault ends with the quit's report of the bug; a termination request is
+// what its sender asked for, so once the game is saved the program ends as
+// any quit does, with nothing to answer and a clean status.
+[[noreturn]] void save_in_emergency(bool fault) {
     forget_light_and_view();
     if (current_term && current_term->height) {
         const int bottom = current_term->height - 1;
@@ -89,7 +92,7 @@ bool term_is_wide() { return current_term && current_term->width > crash_message
                            saved ? "緊急セーブ成功！" : "緊急セーブ失敗！");
         term_refresh();
     }
-    quit_with_message("ソフトのバグ");
+    quit_with_message(fault ? "ソフトのバグ" : nullptr);
 }
 
 // Keeps the key reader's idea of the safe point: the counts are taken in
@@ -127,7 +130,7 @@ void crash_signal_handler(int signal_number) {
     // while it is written ends the process at once.
     if (crash_save_running) _exit(1);
     crash_save_running = 1;
-    save_in_emergency();
+    save_in_emergency(true);
 }
 
 void install_signal_handlers() {
@@ -136,6 +139,9 @@ void install_signal_handlers() {
     std::signal(SIGILL, crash_signal_handler);
     std::signal(SIGSEGV, crash_signal_handler);
     std::signal(SIGTERM, crash_signal_handler);
+    // A write past the file-size limit then fails as any failed write does,
+    // rather than killing the program half-way through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     key_wait_hook = check_signals_before_waiting;
     term_wait_hook = act_on_pending_signals;
 }
@@ -143,7 +149,7 @@ void install_signal_handlers() {
 void act_on_pending_signals() {
     if (pending_termination_signal) {
         pending_termination_signal = 0;
-        save_in_emergency();
+        save_in_emergency(false);
     }
     while (interrupts_handled != interrupts_received) {
         ++interrupts_handled;

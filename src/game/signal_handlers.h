@@ -19,11 +19,13 @@ extern volatile sig_atomic_t pending_termination_signal;
 // character exists or right after a save the process ends at once.
 void quit_signal_handler(int signal_number);
 // The termination signal and the faults: the character is saved in an
-// emergency save and the program ends. With nothing to save a termination
-// ends at once and a fault takes its default course.
+// emergency save and the program ends, after a fault with the bug's report,
+// after a termination quietly with status 0. With nothing to save a
+// termination ends at once and a fault takes its default course.
 void crash_signal_handler(int signal_number);
 
-// Installs both for their signals, as the front end does at start-up.
+// Installs both for their signals, as the front end does at start-up, and
+// turns the file-size signal off so that such a write simply fails.
 void install_signal_handlers();
 
 // The safe point: carries out what the recorded signals ask for.

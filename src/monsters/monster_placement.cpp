@@ -202,10 +202,17 @@ bool put_monster_with_company(int race_index, bool asleep, bool with_group, bool
     if (race_has(*race, friends)) place_monster_group(row, column, race_index, asleep, friendly, pet);
     if (race_has(*race, escort)) {
         escort_leader_race = static_cast<int16_t>(race_index);
+        // The escort filter admits the same races on every pass: the chances
+        // change only with the terrain filter of the grid.
+        bool filtered = false;
+        race_filter filtered_for = nullptr;
         for (int i = 0; i < 50; ++i) {
             int y = row, x = column;
             if (!pick_random_nearby_grid(&y, &x, row, column, 2) || monster_grid_blocked(y, x)) continue;
-            apply_race_filters(race_filter_escort, race_filter_for_grid(y, x));
+            const race_filter terrain = race_filter_for_grid(y, x);
+            if (!filtered || terrain != filtered_for) apply_race_filters(race_filter_escort, terrain);
+            filtered = true;
+            filtered_for = terrain;
             const int follower = draw_race_for_level(race->level);
             if (follower == 0) break;
             put_monster_at(y, x, follower, asleep, friendly, pet);

@@ -46,3 +46,10 @@ void apply_race_filters(race_filter filter, race_filter second);
 // limit, quest monsters and races forced deeper than the current depth are
 // never drawn.
 int draw_race_for_level(int level);
+
+// Draws for the level up to tries times until accept(race, context) takes
+// one, and returns it (0 when none was taken): the races, the random numbers
+// and the draw chances left in the table are those of as many calls of
+// draw_race_for_level in a row, for callers that change nothing between the
+// draws, but each entry's chance is worked out once.
+int draw_race_for_level_until(int level, int tries, bool (*accept)(int race, int context), int context);

@@ -41,10 +41,11 @@ void check_name_for_control_bytes() {
     }
 }
 
-// Dots in a row would climb out of the folder, and a dot alone names the
-// folder itself: each of those dots becomes '_'.
-void break_dot_runs(char* name) {
-    if (std::strcmp(name, ".") == 0) name[0] = '_';
+// Dots in a row would climb out of the folder, a dot alone names the folder
+// itself, and a leading '~' makes the path joiner leave the folder: each of
+// those becomes '_'.
+void keep_name_in_folder(char* name) {
+    if (std::strcmp(name, ".") == 0 || name[0] == '~') name[0] = '_';
     for (char* p = name; *p; ++p) {
         if (is_sjis_lead(static_cast<uint8_t>(*p)) && p[1]) {
             ++p;
@@ -78,7 +79,7 @@ void make_base_name() {
         }
     }
     player_base_name[n] = '\0';
-    break_dot_runs(player_base_name);
+    keep_name_in_folder(player_base_name);
     if (n == 0) copy_text_bounded(player_base_name, default_name, player_base_name_size);
 }
 

@@ -288,7 +288,7 @@ bool load_character() {
     return true;
 }
 
-void save_game_command(bool autosave) {
+bool save_game_command(bool autosave) {
     if (autosave)
         show_message("自動セーブ中");
     else
@@ -308,4 +308,5 @@ void save_game_command(bool autosave) {
     term_refresh();
     show_message(nullptr);
     set_died_from("(元気に生きている)", false);
+    return saved;
 }

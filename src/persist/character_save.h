@@ -33,7 +33,8 @@ int load_savefile();
 // room.
 bool save_copies_fit(const char* path, long* longest_name);
 // The save command; autosave for the saves made on the way of other work.
-void save_game_command(bool autosave);
+// True when the character was written.
+bool save_game_command(bool autosave);
 
 // Steps of the writer, for tests that interrupt it: the hook, when set, is
 // asked before each step and answers save_step_go, save_step_fail (the step

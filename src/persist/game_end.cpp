@@ -44,6 +44,10 @@ constexpr uint8_t key_esc = 27;
 
 bool cause_is(const char* cause) { return std::strcmp(died_from, cause) == 0; }
 
+// The player chose to quit although the save failed: the end of the game
+// then writes nothing more.
+bool quitting_unsaved = false;
+
 int terminal_rows() { return current_term ? current_term->height : 24; }
 
 // The tombstone's lines stand centred in 31 columns from column 11; a text
@@ -152,6 +156,17 @@ void retire_or_suicide_command() {
     dead_flag = 1;
     player.leaving = 1;
     set_died_from(cause_given_up, false);
+}
+
+void save_and_quit_command() {
+    // What a failed save would have kept is lost only when the player says so;
+    // otherwise the game goes on, to be saved once the save folder has room.
+    if (!save_game_command(false)) {
+        if (!ask_yes_no("セーブに失敗しました。セーブせずに終了しますか? ")) return;
+        quitting_unsaved = true;
+    }
+    playing_flag = 0;
+    player.leaving = 1;
 }
 
 void show_victory_crown() {
@@ -301,7 +316,8 @@ void finish_game() {
         after_death_screens();
         record_final_score();
     } else {
-        save_game_command(false);
+        if (!quitting_unsaved) save_game_command(false);
+        quitting_unsaved = false;
         if (take_notes) log_session_event(3);
         term_put_string_at(40, 0, -1, colour_white, "リターンキーか ESC キーを押して下さい。");
         if (wait_key() != key_esc) show_rank_preview();

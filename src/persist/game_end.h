@@ -7,6 +7,10 @@
 // The 'Q' command (no energy): marks the character dead by its own hand,
 // "途中終了", after the confirmations.
 void retire_or_suicide_command();
+// The save-and-quit command (Ctrl-X, and the key the desktop's Exit and close
+// box put first): the level ends once the character is saved, or once the
+// player agrees to quit without the save that failed (no energy).
+void save_and_quit_command();
 // The end of a session, once its level loop has stopped.
 void finish_game();
 // The tombstone screen of lib/file/dead_j.txt with the character's lines.

@@ -41,7 +41,6 @@ constexpr int message_text_buffer = 128;
 constexpr int compressed_message_count = 40;
 constexpr uint16_t inventory_end = 0xFFFF;
 constexpr uint8_t random_quest_span = last_random_quest - first_random_quest;
-constexpr uint32_t wilderness_seed_range = 1u << 28;
 constexpr uint16_t cheat_bit_wizard = 0x0002;
 constexpr object_flag quest_item_flag = object_flag_named("QUESTITEM");
 // Draws of a random quest's unique before its race is taken from a scan.
@@ -143,10 +142,9 @@ bool fits_random_quest(int race, int level) {
 }
 
 int16_t draw_random_quest_race(int level) {
-    for (int i = 0; i < random_quest_draw_limit; ++i) {
-        const int race = draw_race_for_level(level + 10);
-        if (fits_random_quest(race, level)) return static_cast<int16_t>(race);
-    }
+    // Nothing the draws look at changes between them.
+    const int drawn = draw_race_for_level_until(level + 10, random_quest_draw_limit, fits_random_quest, level);
+    if (drawn != 0) return static_cast<int16_t>(drawn);
     for (int race = 1; race < race_info_count; ++race)
         if (fits_random_quest(race, level)) return static_cast<int16_t>(race);
     return 0;
@@ -319,9 +317,7 @@ int get_quests() {
 }
 
 int get_wilderness() {
-    for (int y = 0; y < wilderness_height; ++y)
-        for (int x = 0; x < wilderness_width; ++x)
-            wilderness_map[y][x].seed = static_cast<int32_t>(random_below(wilderness_seed_range));
+    draw_wilderness_seeds();
     int32_t x, y, width, height;
     save_get_s32(&x);
     save_get_s32(&y);

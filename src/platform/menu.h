@@ -27,6 +27,10 @@ struct menu_handlers {
     void (*command)(void* data, int id);
 };
 
+// Whether count items nest as a menu bar's: every submenu closed by its own
+// end, and no command, check item or end straight on the bar.
+bool menu_items_nest(const menu_item_spec* items, int count);
+
 // Puts a menu bar made of count items on the window (before it is first shown;
 // the client area keeps its size). False when the items do not nest properly or
 // the window already has one.

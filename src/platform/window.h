@@ -89,3 +89,8 @@ window_state window_current_state(const platform_window* w);
 // Asks for the whole client area to be drawn again: the paint routine is
 // called for it at the next event processing.
 void window_invalidate(platform_window* w);
+
+// Calls done(data) once the window's next paint of its client area has been
+// handed to the display and the display has taken it in; at once when there
+// is no display to show it on. For timing what the player sees.
+void window_after_next_frame(platform_window* w, void (*done)(void* data), void* data);

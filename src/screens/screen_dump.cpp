@@ -87,13 +87,23 @@ void write_text_dump(FILE* out) {
     std::fputc('\n', out);
 }
 
+// A dump that cannot be opened (a read-only or missing user folder) is told,
+// not passed over in silence.
+void tell_not_opened(const char* path) {
+    show_message_fmt("ファイル %s を開けませんでした。", path_for_display(path).text);
+    show_message(nullptr);
+}
+
 // Writes the dump file; false when it could not be made (or the player kept
 // an existing one).
 bool save_text_dump() {
     char path[1024];
     if (!player_output_path(text_dump_name, path, sizeof path)) return false;
     FILE* out = open_player_output_file(path);
-    if (!out) return false;
+    if (!out) {
+        tell_not_opened(path);
+        return false;
+    }
     push_screen();
     write_text_dump(out);
     const bool written = std::fclose(out) == 0;
@@ -330,10 +340,7 @@ void write_screen_html(const char* path, int from_game) {
     if (!current_term) return;
     FILE* out = path ? open_player_output_file(path) : nullptr;
     if (!out) {
-        if (from_game) {
-            show_message_fmt("ファイル %s を開けませんでした。", path_for_display(path).text);
-            show_message(nullptr);
-        }
+        if (from_game) tell_not_opened(path);
         return;
     }
     if (from_game) push_screen();

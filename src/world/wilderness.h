@@ -54,6 +54,12 @@ int allocate_wilderness_map();
 // or row outside the map, the terrains or the towns, 9 for too few fields.
 int parse_wilderness_line(char* line, int start_col, int col_limit, int* row, int* col);
 
+// Every square of the map gets a fresh seed of its own, 0..2^28-1 from the
+// normal generator: a new character's wilderness, and the squares a save
+// file does not cover.
+constexpr uint32_t wilderness_seed_range = 1u << 28;
+void draw_wilderness_seeds();
+
 // The square at (y, x); outside the map (or before it is made) a square of
 // terrain 0, the impassable edge.
 const wilderness_cell& wilderness_square(int y, int x);

@@ -23,6 +23,7 @@
 #include "foundation/colour_codes.h"
 #include "objects/pack_fixture.h"
 #include "persist/character_name.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct RuleEditor : CarriedKindsTest {
     temp_tree tree;
     saved_globals kept{player_base_name,       editor_saved_column, editor_saved_row, editor_autosave_turn,
                        last_destroyed_object, game_turn};
+    saved_pickup_rules rules;
     std::string shared;
 
     void SetUp() override {
@@ -48,7 +50,6 @@ struct RuleEditor : CarriedKindsTest {
         last_destroyed_object = object_record{};
         clear_pickup_rules();
     }
-    void TearDown() override { clear_pickup_rules(); }
 
     // One editing session on the shared file, the keys typed in it, from
     // the file's start.

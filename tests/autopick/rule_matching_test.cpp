@@ -14,11 +14,13 @@
 #include "objects/pack_fixture.h"
 #include "player/pending_work.h"
 #include "player/player_tables.h"
+#include "support/saved_pickup_rules.h"
 
 namespace {
 
 struct RuleMatching : CarriedKindsTest {
     saved_globals kept{destroy_items, leave_worth, leave_equip, leave_chest, always_pickup, last_destroyed_object};
+    saved_pickup_rules rules;
     int club = 0, unaware_potion = 0, corpse = 0, book = 0, other_book = 0, dragon_mail = 0, soft_armour = 0,
         junk = 0, chest = 0;
     int fire_ego = 0, relic = 0, unique_race = 0, plain_race = 0;
@@ -51,7 +53,6 @@ struct RuleMatching : CarriedKindsTest {
         destroy_items = leave_worth = leave_equip = leave_chest = always_pickup = 0;
         clear_pickup_rules();
     }
-    void TearDown() override { clear_pickup_rules(); }
 
     object_record unknown(int k) {
         object_record o = make(k);

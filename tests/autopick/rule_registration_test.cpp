@@ -14,6 +14,7 @@
 #include "data/paths.h"
 #include "objects/pack_fixture.h"
 #include "persist/character_name.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -25,6 +26,7 @@ const std::string block_header = "?:$AUTOREGISTER\n"
 struct RuleRegistration : CarriedKindsTest {
     temp_tree tree;
     saved_globals kept{player_base_name};
+    saved_pickup_rules rules;
     std::string shared, own;
 
     void SetUp() override {
@@ -35,7 +37,6 @@ struct RuleRegistration : CarriedKindsTest {
         own = tree.path("user/picktype-ミナ.prf");
         clear_pickup_rules();
     }
-    void TearDown() override { clear_pickup_rules(); }
 
     static bool register_object(const object_record& object) { return register_pickup_rule(&object); }
     static int rule_for(const object_record& object) { return find_pickup_rule(&object); }

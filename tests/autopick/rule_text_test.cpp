@@ -9,6 +9,7 @@
 
 #include "autopick/pickup_rules.h"
 #include "foundation/memory.h"
+#include "support/saved_pickup_rules.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST(RuleText, CommandsAndEmptyNamesAreNoRules) {
 }
 
 struct RuleList : ::testing::Test {
-    void TearDown() override { clear_pickup_rules(); }
+    saved_pickup_rules rules;
 };
 
 TEST_F(RuleList, EveryClearLeavesTheBuiltInRuleFirst) {

@@ -22,6 +22,7 @@
 #include "foundation/memory.h"
 #include "foundation/message.h"
 #include "game/game_state.h"
+#include "support/ordinary_user.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 
@@ -490,6 +491,13 @@ const corruption corruptions[] = {
     {"texts without terminator", [](std::string& s) { s[s.size() - 1] = 'x'; }},
     {"names not starting empty",
      [](std::string& s) { s[40 + 10 * 72] = 'x'; }},
+    // What a crash can leave of a cache that was never forced onto the disk:
+    // every shape right, some bytes never written.
+    {"a record's field changed", [](std::string& s) { s[40 + 72 * 1 + 8] ^= 0x10; }},
+    {"a name's byte changed", [](std::string& s) { s[40 + 10 * 72 + 1] ^= 0x01; }},
+    {"the records zeroed", [](std::string& s) { std::fill(s.begin() + 40, s.begin() + 40 + 10 * 72, '\0'); }},
+    {"the texts zeroed", [](std::string& s) { std::fill(s.end() - 8, s.end(), '\0'); }},
+    {"the check changed", [](std::string& s) { s[24] ^= 0x01; }},
 };
 
 TEST_F(InfoReader, UnsoundCacheIsRejectedAndRebuilt) {
@@ -657,14 +665,6 @@ TEST_F(InfoReader, ParseErrorOnALongLineStillShowsTheLine) {
             _exit(44);
         },
         testing::ExitedWithCode(42), "");
-}
-
-// Inside a death test: the rest runs as a user that a folder without write
-// permission stops (root is not stopped by one). The tree must be readable.
-void run_as_ordinary_user(const std::string& root) {
-    if (geteuid() != 0) return;
-    chmod(root.c_str(), 0755);
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(45);
 }
 
 // The cache of an edited text that cannot be replaced (a read-only data

@@ -12,6 +12,7 @@
 #include "data/maxima.h"
 #include "data/paths.h"
 #include "data/towns.h"
+#include "foundation/memory.h"
 #include "foundation/string_table.h"
 #include "monsters/monster_record.h"
 #include "objects/pack.h"
@@ -19,6 +20,8 @@
 #include "screens/option_table.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
+#include "support/saved_string_table.h"
 #include "support/temp_tree.h"
 #include "world/cave_grid.h"
 
@@ -107,8 +110,28 @@ TEST(Towns, StoresRoomsAndSaleTablesFromTheSaleRows) {
 
 // ---- Other arrays ---------------------------------------------------------------
 
+// The arrays made here are released and the ones there were come back.
+struct made_arrays {
+    saved_globals kept{object_list_capacity, monster_list_capacity, object_list, monster_list, pack_objects,
+                       cave_rows, option_words, option_masks, subwindow_allowed_masks};
+    saved_string_table strings;
+    saved_messages messages;
+    made_arrays() {
+        object_list = nullptr;
+        monster_list = nullptr;
+        pack_objects = nullptr;
+        for (grid_cell*& row : cave_rows) row = nullptr;
+    }
+    ~made_arrays() {
+        release_records(object_list, object_list_capacity);
+        release_records(monster_list, monster_list_capacity);
+        release_records(pack_objects, carried_slot_count);
+        for (grid_cell* row : cave_rows) release_records(row, cave_column_count);
+    }
+};
+
 TEST(OtherArrays, ListsInscriptionsOptionWordsAndSubwindowMasks) {
-    saved_globals kept{object_list_capacity, monster_list_capacity};
+    made_arrays made;
     object_list_capacity = 128;
     monster_list_capacity = 64;
     option_words[0] = 0xFFFFFFFFu; // words take the defaults, set or clear

@@ -26,6 +26,7 @@
 #include "screens/option_table.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 #include "world/grid_glyphs.h"
 
@@ -680,6 +681,7 @@ TEST(PrefFiles, PrefThenUserSkipsTheUserCopyAfterAnError) {
 TEST(PrefFiles, RuleFilesHandRejectedLinesToThePickupRulesWithoutReports) {
     pref_tables tables;
     pref_tree tree;
+    saved_pickup_rules rules;
     clear_pickup_rules();
     tree.write(tree.user, "picktype.prf",
                "E:1:2\n"
@@ -700,7 +702,6 @@ TEST(PrefFiles, RuleFilesHandRejectedLinesToThePickupRulesWithoutReports) {
     EXPECT_EQ(pickup_rules[2].action, pickup_action_destroy | pickup_action_show_on_map);
     EXPECT_STREQ(pickup_rules[3].name, "^*");
     EXPECT_EQ(message_log_count(), 0);
-    clear_pickup_rules();
     tval_attr[1] = 0;
 }
 

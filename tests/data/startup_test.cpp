@@ -20,10 +20,10 @@
 #include "data/startup.h"
 #include "data/towns.h"
 #include "foundation/format.h"
-#include "foundation/memory.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_paths.h"
 #include "support/temp_tree.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -32,17 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-char* const* directory_globals[] = {&lib_dir, &apex_dir, &bone_dir, &data_dir, &edit_dir,
-                                    &script_dir, &file_dir, &help_dir, &info_dir, &pref_dir,
-                                    &save_dir, &user_dir, &xtra_dir};
-
-void release_directory_globals() {
-    for (char* const* dir : directory_globals) {
-        free_string(*dir);
-        *const_cast<char**>(dir) = nullptr;
-    }
-}
 
 std::string hex(const std::string& bytes) {
     std::string out;
@@ -76,6 +65,7 @@ const info_file_header* const start_up_headers[] = {&feature_info_header, &kind_
 struct StartUpTest : ::testing::Test {
     temp_tree tree;
     saved_globals kept{system_name};
+    saved_paths paths;
     std::string lib;
 
     void SetUp() override {
@@ -83,8 +73,6 @@ struct StartUpTest : ::testing::Test {
         init_directory_paths((lib + "/").c_str());
         system_name = "win";
     }
-
-    void TearDown() override { release_directory_globals(); }
 
     void start_up_dies_with_log(const std::string& logged) {
         EXPECT_EXIT(
@@ -105,9 +93,9 @@ TEST_F(StartUpTest, DirectoryPaths) {
     EXPECT_STREQ(lib_dir, "/elsewhere/lib/");
     EXPECT_STREQ(edit_dir, "/elsewhere/lib/edit");
     EXPECT_STREQ(user_dir, "/elsewhere/lib/user");
-    for (char* const* dir : directory_globals) {
+    for (char** const dir : lib_folder_globals) {
         ASSERT_NE(*dir, nullptr);
-        if (dir != directory_globals[0]) {
+        if (dir != lib_folder_globals[0]) {
             EXPECT_EQ(fs::path(*dir).parent_path(), "/elsewhere/lib");
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "foundation/weighted_draw.h"
 #include "support/saved_globals.h"
 
 namespace {
@@ -209,6 +210,77 @@ TEST_F(Random, RandomNormalEdges) {
         ASSERT_GE(r, 10 - 255);
         ASSERT_LE(r, 10 + 255);
     }
+}
+
+// The draw by running totals halves where the plain draw walks: for every
+// table (zero chances among them, at the ends, one candidate), every draw
+// and either mode, the same index and the same numbers drawn.
+TEST_F(Random, DrawsByRunningTotalsPickWhatTheWalkPicks) {
+    struct entry {
+        uint8_t draw_chance;
+    };
+    const std::vector<std::vector<uint8_t>> tables = {
+        {5}, {0, 7}, {7, 0}, {1, 1}, {0, 0, 3, 0, 0}, {100, 0, 0, 0, 1}, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5},
+    };
+    for (uint8_t mode : {0, 1}) {
+        for (const std::vector<uint8_t>& chances : tables) {
+            std::vector<entry> entries;
+            std::vector<int32_t> totals;
+            int32_t total = 0;
+            for (uint8_t c : chances) {
+                entries.push_back({c});
+                totals.push_back(total += c);
+            }
+            const int n = static_cast<int>(chances.size());
+            lcg_mode = mode;
+            lcg_state = 99;
+            seed_random(7);
+            for (int i = 0; i < 500; ++i) {
+                uint32_t words[63];
+                std::memcpy(words, random_state, sizeof words);
+                const uint32_t quick = lcg_state;
+                const int walked = draw_weighted_entry(entries.data(), n, total);
+                uint32_t after[63];
+                std::memcpy(after, random_state, sizeof after);
+                const uint32_t quick_after = lcg_state;
+                std::memcpy(random_state, words, sizeof words);
+                lcg_state = quick;
+                ASSERT_EQ(draw_by_running_totals(totals.data(), n, total), walked) << "draw " << i;
+                ASSERT_EQ(std::memcmp(random_state, after, sizeof after), 0);
+                ASSERT_EQ(lcg_state, quick_after);
+            }
+        }
+    }
+}
+
+// Jumps of the quick generator land where as many steps do, and the steps
+// between two states are those the stepping counts; a draw of 0..n-1 steps
+// again exactly from its floor state up.
+TEST_F(Random, QuickJumpsAndStepCountsAgreeWithStepping) {
+    for (uint32_t start : {0u, 1u, 12345u, 0xFFFFFFF0u, 0x9E3779B9u}) {
+        uint32_t s = start;
+        for (uint32_t k = 0; k <= 3000; ++k) {
+            const quick_jump jump = quick_jump_of(k);
+            ASSERT_EQ(jump.multiplier * start + jump.increment, s) << "start " << start << ", " << k << " steps";
+            ASSERT_EQ(quick_steps_between(start, s), k) << "start " << start;
+            s = quick_step(s);
+        }
+    }
+    // Far jumps: 2^32 - 1 steps back from the next state is the state.
+    const quick_jump round = quick_jump_of(UINT32_MAX);
+    EXPECT_EQ(round.multiplier * quick_step(777u) + round.increment, 777u);
+    EXPECT_EQ(quick_steps_between(quick_step(777u), 777u), UINT32_MAX);
+
+    for (uint32_t n : {3u, 18u, 100u, 1000000u}) {
+        const uint64_t floor = quick_redraw_floor(n);
+        const uint32_t d = quick_divisor(n);
+        for (uint64_t state : {floor - 1, floor, uint64_t{UINT32_MAX}}) {
+            if (state > UINT32_MAX) continue;
+            EXPECT_EQ((static_cast<uint32_t>(state) >> 4) / d >= n, state >= floor) << "n " << n << ", state " << state;
+        }
+    }
+    EXPECT_EQ(quick_redraw_floor(3), 0xFFFFFFF0u);
+    EXPECT_EQ(quick_redraw_floor(1u << 29), uint64_t{1} << 32);
 }
 
 // The index is the first table entry not below the draw, for every draw the

@@ -16,6 +16,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/headless_term.h"
+#include "support/saved_key_tables.h"
 #include "world/level_state.h"
 
 inline void free_owned_text(char*& p) {
@@ -24,25 +25,8 @@ inline void free_owned_text(char*& p) {
 }
 
 inline void reset_reader_state() {
-    for (int i = 0; i < macro_count; ++i) {
-        free_owned_text(macro_patterns[i]);
-        free_owned_text(macro_actions[i]);
-    }
-    macro_count = 0;
-    std::memset(macro_first_keys, 0, sizeof macro_first_keys);
+    release_key_tables();
     macro_key_buffer[0] = '\0';
-    for (int i = 0; i < trigger_count; ++i) {
-        free_owned_text(trigger_names[i]);
-        free_owned_text(trigger_keys[i]);
-        free_owned_text(trigger_shift_keys[i]);
-    }
-    trigger_count = 0;
-    for (char*& name : trigger_modifier_names) free_owned_text(name);
-    free_owned_text(trigger_template);
-    std::memset(trigger_modifier_chars, 0, sizeof trigger_modifier_chars);
-    for (auto& keyset : keymap_tables) {
-        for (char*& action : keyset) free_owned_text(action);
-    }
     pending_keymap_keys = nullptr;
     macro_in_progress = trigger_in_progress = 0;
     discard_pending_keys = key_raw_mode = key_scan_mode = awaiting_command_key = 0;

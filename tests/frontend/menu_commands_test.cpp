@@ -506,6 +506,29 @@ TEST_F(MenuCommands, ExitDuringPlayAtACommandPutsSaveAndQuitFirst) {
     EXPECT_EQ(term_get_key(&key, false, true), 1); // nothing for the main terminal
 }
 
+// Logging off during play with a save that fails (here a save folder that is
+// gone) does not end the program: that would lose the game. The player is
+// told, and the game goes on as it was, not marked as an emergency save.
+TEST_F(MenuCommands, TheSessionEndWithASaveThatFailsGoesOnPlaying) {
+    make();
+    temp_tree tree;
+    saved_globals kept{savefile_path, died_from, dead_flag, emergency_save_flag, player};
+    std::strcpy(savefile_path, tree.path("gone/Saver").c_str());
+    set_died_from("(元気に生きている)", false);
+    game_started = game_under_way = 1;
+    player.hp = 10;
+    EXPECT_EXIT(
+        {
+            quit_hook = nullptr;
+            handle_session_end();
+            const bool told = last_log() == "セーブに失敗したので、ゲームを終了しません。";
+            const bool as_it_was = emergency_save_flag == 0 && dead_flag == 0 &&
+                                   std::strcmp(died_from, "(元気に生きている)") == 0;
+            std::_Exit(told && as_it_was ? 42 : 43);
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+
 TEST_F(MenuCommands, ExitAtTheIdlePromptEndsTheProgramAndWritesTheSettings) {
     make();
     quit_hook = shut_down_front_end;

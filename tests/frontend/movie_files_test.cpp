@@ -19,7 +19,9 @@
 #include "frontend/relay.h"
 #include "persist/character_name.h"
 #include "support/headless_term.h"
+#include "support/loopback_listener.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -42,6 +44,7 @@ class Replay : public ::testing::Test {
 protected:
     saved_globals kept{relay_broadcasting, relay_watching, movie_recording, movie_playing, window_terms, log_hook,
                        user_dir, relay_milliseconds, relay_delay, relay_socket, player_base_name};
+    saved_messages messages;
     headless_scope screen{80, 24};
     temp_tree tree;
 
@@ -204,6 +207,33 @@ TEST_F(Replay, AMovieThatIsNotThereIsNamed) {
     EXPECT_EQ(movie_playing, 0);
 }
 
+// A name on the command line stands for a movie as the ']' prompt names one:
+// the file of that name in the user folder (an absolute path as it is), or,
+// without such a file, the name with ".dvm"; a name that is neither is kept
+// as given, for the report.
+TEST_F(Replay, ACommandLineNameFindsTheMovieTheRecordingPromptNamed) {
+    tree.write("user/film.dvm", "");
+    tree.write("user/both", "");
+    tree.write("user/both.dvm", "");
+    tree.write("away/far.dvm", "");
+    struct name_case {
+        std::string name, path;
+    };
+    const name_case cases[] = {
+        {"film", "user/film.dvm"},
+        {"film.dvm", "user/film.dvm"},
+        {"both", "user/both"},
+        {"gone", "user/gone"},
+        {"gone.dvm", "user/gone.dvm"},
+        {tree.path("away/far"), "away/far.dvm"},
+    };
+    for (const name_case& c : cases) {
+        char path[1024];
+        movie_path_for_name(c.name.c_str(), path, sizeof path);
+        EXPECT_EQ(path, tree.path(c.path)) << c.name;
+    }
+}
+
 // Stamps of a watched broadcast: each frame is shown the delay after it
 // was drawn, plus the lag of the latest stamp.
 TEST_F(Replay, AWatcherHoldsFramesBackByTheDelayAndTheLatestLag) {
@@ -246,16 +276,20 @@ TEST_F(Replay, AFullTimingQueueEndsTheWatch) {
 }
 
 // A watch over a connection: everything sent before the sender left is
-// still drawn, and a bad message ends it.
+// still drawn and the watcher is told the connection ended, whether the
+// server closed it or reset it; a bad message ends it with its own report.
 TEST_F(Replay, AWatchDrawsWhatArrivedBeforeTheConnectionEnded) {
     struct watch_case {
         const char* what;
         std::string stream;
+        bool reset; // the server resets the connection instead of closing it
         std::string shown, report;
     };
+    const std::string ended = "サーバとの接続が切断されました。";
     const watch_case cases[] = {
-        {"two frames", frame('A', 10) + frame('B', 11, 1), "AB", ""},
-        {"a bad message", frame('A', 10) + msg({'n', 250, 1, 100, 1, '#'}) + frame('B', 11, 1), "A",
+        {"two frames, then the server closes", frame('A', 10) + frame('B', 11, 1), false, "AB", ended},
+        {"a frame, then the server resets", frame('A', 10), true, "A", ended},
+        {"a bad message", frame('A', 10) + msg({'n', 250, 1, 100, 1, '#'}) + frame('B', 11, 1), false, "A",
          "受信したデータの 13 バイト目のメッセージが壊れています(画面の外です)。"},
     };
     for (const watch_case& c : cases) {
@@ -264,7 +298,17 @@ TEST_F(Replay, AWatchDrawsWhatArrivedBeforeTheConnectionEnded) {
         term_clear_screen();
         term_refresh();
         int pair[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        loopback_listener server;
+        if (c.reset) {
+            pair[0] = server.connect_here();
+            pair[1] = server.take();
+            ASSERT_GE(pair[0], 0);
+            ASSERT_GE(pair[1], 0);
+            const linger abort_at_close{1, 0};
+            setsockopt(pair[1], SOL_SOCKET, SO_LINGER, &abort_at_close, sizeof abort_at_close);
+        } else {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        }
         ASSERT_EQ(write(pair[1], c.stream.data(), c.stream.size()), ssize_t(c.stream.size()));
         close(pair[1]);
         ASSERT_EQ(reset_relay_queues(), 0);
@@ -275,11 +319,7 @@ TEST_F(Replay, AWatchDrawsWhatArrivedBeforeTheConnectionEnded) {
         EXPECT_EQ(relay_watching, 0);
         EXPECT_EQ(relay_socket, -1);
         EXPECT_EQ(row0(), c.shown);
-        if (c.report.empty()) {
-            EXPECT_TRUE(logged.empty()) << last_log();
-        } else {
-            EXPECT_EQ(last_log(), c.report);
-        }
+        EXPECT_EQ(logged, std::vector<std::string>{c.report});
     }
 }
 

@@ -192,6 +192,12 @@ TEST_F(LibTree, CommandLine) {
     log_hook = log_to_stderr;
     EXPECT_EXIT(interpret_command_line("-X movie"), ::testing::ExitedWithCode(0), "/user/ movie\\]");
     EXPECT_EXIT(interpret_command_line("-xrun.dvm"), ::testing::ExitedWithCode(0), "/user/run.dvm\\]");
+    // A movie that is there, named with or without the ".dvm" that the
+    // recording's prompt offers, starts the replay's session, which ends
+    // here for want of a main window.
+    std::fclose(std::fopen((lib / "user" / "film.dvm").c_str(), "w"));
+    EXPECT_EXIT(interpret_command_line("-xfilm"), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(interpret_command_line("-xfilm.dvm"), ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(interpret_command_line("-clocalhost"), ::testing::ExitedWithCode(0), "connect fail");
     EXPECT_EXIT(interpret_command_line("-Pserver"), ::testing::ExitedWithCode(0), "connect fail");
     log_hook = capture_log;

@@ -20,6 +20,7 @@
 #include "frontend/movie_files.h"
 #include "frontend/relay.h"
 #include "support/headless_term.h"
+#include "support/loopback_listener.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 
@@ -176,41 +177,6 @@ TEST_F(Broadcast, TheSettingsFileNeedsAServerAndAPort) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wrong prf file\n");
 }
 
-// A receiver on the loopback interface: listening on a port of its own.
-struct test_receiver {
-    int listener = -1;
-    int port = 0;
-    explicit test_receiver(int family = AF_INET) {
-        listener = socket(family, SOCK_STREAM, 0);
-        if (listener < 0) return;
-        sockaddr_storage a{};
-        socklen_t length;
-        if (family == AF_INET) {
-            auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
-            v4->sin_family = AF_INET;
-            v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            length = sizeof *v4;
-        } else {
-            auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
-            v6->sin6_family = AF_INET6;
-            v6->sin6_addr = in6addr_loopback;
-            length = sizeof *v6;
-        }
-        if (bind(listener, reinterpret_cast<sockaddr*>(&a), length) != 0 || listen(listener, 1) != 0) {
-            close(listener);
-            listener = -1;
-            return;
-        }
-        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
-        port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&a)->sin_port
-                                       : reinterpret_cast<sockaddr_in6*>(&a)->sin6_port);
-    }
-    ~test_receiver() {
-        if (listener >= 0) close(listener);
-    }
-    int take() const { return accept(listener, nullptr, nullptr); }
-};
-
 // What the connection brings, until it has brought size bytes or a second
 // has passed without any.
 std::string drain(int fd, size_t size) {
@@ -227,7 +193,7 @@ std::string drain(int fd, size_t size) {
 }
 
 // The connection to the receiver on 127.0.0.1, its report kept off the output.
-bool connect_to(const test_receiver& receiver) {
+bool connect_to(const loopback_listener& receiver) {
     temp_tree settings;
     settings.use_folder(xtra_dir, "xtra");
     settings.write("xtra/relay.prf", format_shared("server: 127.0.0.1\nport: %d\n", receiver.port));
@@ -240,7 +206,7 @@ bool connect_to(const test_receiver& receiver) {
 TEST_F(Broadcast, AGameIsSentToAReceiverOnTheLoopbackInterface) {
     for (const char* host : {"127.0.0.1", "localhost", "::1"}) {
         SCOPED_TRACE(host);
-        test_receiver receiver(std::strchr(host, ':') ? AF_INET6 : AF_INET);
+        loopback_listener receiver(std::strchr(host, ':') ? AF_INET6 : AF_INET);
         if (receiver.listener < 0) {
             ASSERT_STREQ(host, "::1") << "no IPv4 loopback";
             continue;
@@ -268,7 +234,7 @@ TEST_F(Broadcast, AGameIsSentToAReceiverOnTheLoopbackInterface) {
 }
 
 TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
-    test_receiver receiver;
+    loopback_listener receiver;
     ASSERT_TRUE(connect_to(receiver));
     const int peer = receiver.take();
     broadcast();
@@ -297,7 +263,7 @@ TEST_F(Broadcast, AFullRingEndsTheBroadcastAndTheGameGoesOn) {
 }
 
 TEST_F(Broadcast, AReceiverThatLeavesEndsTheBroadcast) {
-    test_receiver receiver;
+    loopback_listener receiver;
     ASSERT_TRUE(connect_to(receiver));
     close(receiver.take());
     broadcast();
@@ -330,7 +296,7 @@ TEST_F(Broadcast, ARecordingOutlivesTheBroadcast) {
 TEST_F(Broadcast, NoConnectionToAPortNobodyListensOn) {
     int port;
     {
-        test_receiver gone;
+        loopback_listener gone;
         port = gone.port;
     }
     tree.write("xtra/relay.prf", format_shared("server: 127.0.0.1\nport: %d\n", port));

@@ -1,5 +1,6 @@
 // A preference file (first byte even) or an auto-pickup rule file (odd) read
-// from the pref folder, where its includes look too.
+// from the pref folder, where its includes look too; each input from the
+// preferences as a fresh start has them.
 
 #include "data/paths.h"
 #include "data/pref_file.h"
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
+    fuzz_fresh_preferences fresh;
     if (!fuzz_write_file(path, data + 1, size - 1)) return 0;
-    read_pref_file(path.c_str(), data[0] & 1 ? pref_mode_pickup_rules : pref_mode_preferences);
+    fuzz_note("%d", read_pref_file(path.c_str(), data[0] & 1 ? pref_mode_pickup_rules : pref_mode_preferences));
+    fuzz_note_preferences();
     return 0;
 }

@@ -1,7 +1,9 @@
 // A raw cache file read against each table's expected header. The first byte
 // picks the table; in the second, bit 0 says what follows: the whole file
 // (0), or patches to a good cache of that table (1), each three bytes: a
-// 16-bit offset into the file and the byte to put there.
+// 16-bit offset into the file and the byte to put there. Bit 1 has the check
+// of the contents made again for the patched file, so that the reader's
+// other tests are reached too.
 //
 // QV_FUZZ_WRITE_SEEDS=<folder> writes each table's good cache there as a
 // whole-file input, for the corpus.
@@ -21,6 +23,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/paths.h"
+#include "foundation/little_endian.h"
 #include "foundation/memory.h"
 #include "fuzz/fuzz_support.h"
 
@@ -107,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             size_t offset = data[at] | (data[at + 1] << 8);
             if (offset < file.size()) file[offset] = data[at + 2];
         }
+        if ((data[1] & 2) && file.size() >= size_t(info_header_size))
+            put_little_endian(file.data() + raw_cache_check_offset,
+                              raw_cache_check(file.data() + info_header_size, file.size() - info_header_size));
     } else {
         file.assign(data + 2, data + size);
     }

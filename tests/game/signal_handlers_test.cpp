@@ -128,7 +128,9 @@ TEST_F(Signals, ACrashWritesTheEmergencySave) {
         ::testing::ExitedWithCode(255), "told=1");
 }
 
-TEST_F(Signals, ATerminationWaitsForTheSafePoint) {
+// The save is made as for a crash, but a termination is what its sender asked
+// for: the quit has no text for a box and the status is 0.
+TEST_F(Signals, ATerminationWaitsForTheSafePointAndEndsQuietly) {
     crash_signal_handler(SIGTERM);
     EXPECT_EQ(pending_termination_signal, SIGTERM);
     EXPECT_EXIT(
@@ -136,7 +138,7 @@ TEST_F(Signals, ATerminationWaitsForTheSafePoint) {
             quit_hook = report_end;
             act_on_pending_signals();
         },
-        ::testing::ExitedWithCode(255), "emergency=1 cause=emergency quit=bug");
+        ::testing::ExitedWithCode(0), "emergency=1 cause=emergency quit=none");
     pending_termination_signal = 0;
 }
 

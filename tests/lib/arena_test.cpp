@@ -28,6 +28,7 @@
 #include "screens/options.h"
 #include "support/player_level.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "town/arena.h"
 #include "town/building_screen.h"
 #include "world/cave_grid.h"
@@ -43,6 +44,7 @@ struct ShippedArena : ::testing::Test {
                         panel_top_row, panel_left_column, building_leave, building_quest_accepted};
     saved_globals options{auto_scum, ironman_autoscum, last_words, auto_more};
     saved_globals randomness{random_state, lcg_mode, lcg_state, race_filter_hook, race_filter_hook2};
+    saved_messages messages;
     std::vector<race_info> races_kept;
 
     void SetUp() override {

@@ -21,6 +21,7 @@
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
+#include "lib/saved_game.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "objects/object_list.h"
@@ -57,6 +58,7 @@ protected:
     temp_tree tree;
     saved_globals kept{savefile_path, savefile_name, save_step_hook, character_loaded, earlier_character_count,
                        save_is_current, emergency_save_flag, quit_hook};
+    saved_game game;
     std::string save;
 
     void SetUp() override {

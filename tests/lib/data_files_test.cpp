@@ -652,6 +652,12 @@ TEST_F(InfoFiles, StartUpRoutinesLoadFeaturesAndKinds) {
     temp_tree tree;
     tree.use_folder(data_dir, "data");
     saved_globals kept{edit_dir, feature_info_count, kind_info_count};
+    // The tables a start-up made before stay as they are: a header set aside
+    // is not released by the load.
+    saved_globals tables{feature_info_header, feature_info_array, feature_info_names, kind_info_header,
+                         kind_info_array, kind_info_names, kind_info_texts};
+    feature_info_header = info_file_header{};
+    kind_info_header = info_file_header{};
     std::string edit = edit_path;
     edit_dir = edit.data();
     feature_info_count = static_cast<uint16_t>(feature_count);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/paths.h"
+#include "foundation/command_reader.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "game/targeting.h"
@@ -83,6 +84,13 @@ struct DebugKeys : ShippedDebugTest {
             for (int x = 0; x < level_width; ++x)
                 if ((cave_rows[y][x].cell_info & bits) != bits) return false;
         return true;
+    }
+    // The keys waiting in the main window's queue, oldest first.
+    std::string queued_keys() const {
+        const term_record& t = main_window.w->term;
+        std::string keys;
+        for (int i = t.key_tail; i != t.key_head; i = (i + 1) % t.key_size) keys += t.key_queue[i];
+        return keys;
     }
     void forget_map() {
         for (int y = 0; y < level_height; ++y)
@@ -361,6 +369,80 @@ TEST_F(DebugKeys, TheFirstUseAsksAndMarksTheCharacter) {
     debug(0, "A");
     EXPECT_TRUE(said("デバッグコマンドは許可されていません。 "));
     EXPECT_FALSE(said_part("alignment"));
+}
+
+// Keys typed while a debug command runs wait in the queue for the commands
+// after it, whether they came before the command began or only when the game
+// waited for them: nothing on the way empties the queue. Only a prompt the
+// command itself raises takes a key: the cure that ends hunger leaves
+// "満腹だ！" on the message line, its full redraw closes the line with
+// -続く-, and that prompt takes the one key after the command (any key, with
+// quick_messages) and leaves the rest.
+TEST_F(DebugKeys, KeysTypedAheadWaitForTheCommandsAfterIt) {
+    saved_globals reading{quick_messages, auto_more, flush_disturb, flush_failure, command_direction,
+                          repeat_queue, pending_keymap_keys};
+    quick_messages = 1;
+    auto_more = 0;
+    flush_disturb = flush_failure = 0;
+    struct ahead_row {
+        const char* what;
+        std::string keys; // the debug key and whatever its prompts take
+        std::function<void()> before;
+        const char* message = nullptr; // what the command must have said
+    };
+    const ahead_row rows[] = {
+        {"teleport", "t", nullptr},
+        {"short teleport", "p", nullptr},
+        {"detect", "d", nullptr},
+        {"map", "m", nullptr},
+        {"light the level", "u", nullptr},
+        {"reveal the level", "w", nullptr},
+        {"hit dice", "h", nullptr},
+        {"remove all monsters", "Z", nullptr},
+        {"another key", "Q", nullptr},
+        {"escape", "\x1b", nullptr},
+        {"cure, hunger already sated", "a", [] { player.food = 14999; }},
+        {"cure ending hunger: -続く- takes the x", "ax", [] { player.food = 100; }, "満腹だ！"},
+    };
+    const std::string next_command = std::string(1, ctrl_a) + "A";
+    for (const bool all_at_once : {true, false}) {
+        for (const ahead_row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (all_at_once ? ", typed before it began" : ", typed at each wait"));
+            TearDown();
+            SetUp();
+            player.alignment = 7;
+            if (r.before) r.before();
+            clear_message_log();
+            headless_clear_log(main_window);
+            const std::string keys = std::string(1, ctrl_a) + r.keys + next_command;
+            if (all_at_once) {
+                ASSERT_EQ(headless_press(main_window, keys), static_cast<int>(keys.size()));
+            } else {
+                headless_type(main_window, keys);
+            }
+
+            read_next_command(0);
+            EXPECT_EQ(command_code, ctrl_a);
+            dispatch_command();
+            if (all_at_once) {
+                EXPECT_EQ(queued_keys(), next_command) << "only the command's own keys were taken";
+            } else {
+                EXPECT_EQ(headless_script_left(main_window), next_command.size());
+            }
+            if (r.message) {
+                EXPECT_TRUE(said(r.message));
+            }
+
+            read_next_command(0);
+            EXPECT_EQ(command_code, ctrl_a);
+            dispatch_command();
+            EXPECT_TRUE(said("Your alignment is 7."));
+            EXPECT_EQ(headless_log(main_window, false).find("flush"), std::string::npos);
+            EXPECT_EQ(main_window.w->starved_waits_total, 0) << "every wait had its key";
+            main_window.w->script.clear();
+            main_window.w->script_pos = 0;
+        }
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 #include "world/level_state.h"
 
@@ -40,6 +41,7 @@ protected:
     temp_tree tree;
     saved_globals kept{savefile_path, savefile_name, take_notes, munchkin_death, current_depth, screen_borrowed,
                        playing_flag, user_dir};
+    saved_messages messages;
     headless_window* screen = started_lib::get().screen->w;
 
     void SetUp() override {

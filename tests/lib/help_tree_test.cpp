@@ -11,6 +11,8 @@
 #include "screens/text_viewer.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
+#include "support/saved_paths.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ std::string menu_keys(const std::string& path) {
 
 TEST(HelpTree, EveryLinkOpensAndLeadsBack) {
     saved_globals kept{game_under_way};
+    saved_messages messages;
+    saved_paths paths;
     init_directory_paths(QV_LIB_DIR);
     headless_scope screen{80, 24};
     game_under_way = 1;

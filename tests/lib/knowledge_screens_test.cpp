@@ -36,6 +36,8 @@
 #include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 #include "town/stores.h"
 #include "world/level_state.h"
@@ -57,6 +59,7 @@ struct KnowledgeScreens : testing::Test {
     static void SetUpTestSuite() { started_lib::get(); }
     headless_window* screen = started_lib::get().screen->w;
     temp_tree tree;
+    saved_messages messages;
     saved_globals game{player, level_height, level_width, player_row, player_col, current_depth, level_ready,
                        wizard_mode, cheat_know, take_notes, game_under_way, user_dir, message_on_top_line, ring_bell};
     saved_globals lists{monster_high_water, live_monster_count, breeder_count, last_placed_monster, object_list_end,
@@ -367,6 +370,7 @@ TEST_F(KnowledgeScreens, QuestsUnderWayCompletedFinishedAndFailed) {
 }
 
 TEST_F(KnowledgeScreens, PickupRulesWithTheirActions) {
+    saved_pickup_rules rules;
     clear_pickup_rules();
     add_pickup_rule_line("~薬");
     add_pickup_rule_line("!(矢");
@@ -376,7 +380,6 @@ TEST_F(KnowledgeScreens, PickupRulesWithTheirActions) {
     EXPECT_EQ(lines[1], "");
     EXPECT_TRUE(has_line(lines, "     [放置] ~薬")) << joined(lines);
     EXPECT_TRUE(has_line(lines, "     (破壊) (!矢")) << joined(lines);
-    clear_pickup_rules();
 }
 
 TEST_F(KnowledgeScreens, ThePlayRecordOnlyWithTakeNotes) {

@@ -20,6 +20,7 @@
 #include "data/quests.h"
 #include "foundation/random.h"
 #include "lib/new_character_world.h"
+#include "lib/saved_game.h"
 #include "lib/started_lib.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_record.h"
@@ -30,6 +31,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
@@ -150,6 +152,10 @@ struct ShippedLevels : ::testing::Test {
     saved_globals options{auto_scum, ironman_autoscum, cheat_room, cheat_hear, cheat_peek, cheat_xtra,
                           ironman_downward, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
+    saved_messages messages;
+    // The levels made here mark artifacts and kinds, fill the lists and the
+    // grid: the games of the tests after start from the lib as it was.
+    saved_game game;
     std::vector<uint8_t> max_alive_kept;
     std::vector<quest_record> quests_kept;
     int guardian = 0; // the unique race guarding random quest 40

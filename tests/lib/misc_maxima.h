@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "data/info_records.h"
 #include "data/map_file.h"
 #include "data/maxima.h"
 #include "data/paths.h"
 #include "data/quests.h"
+#include "data/towns.h"
 #include "foundation/files.h"
+#include "monsters/monster_record.h"
+#include "objects/object_record.h"
 #include "support/saved_globals.h"
 #include "world/wilderness.h"
 
@@ -37,16 +41,33 @@ inline const misc_maximum misc_maxima[] = {
     {"WX", nullptr, &wilderness_width},    {"WY", nullptr, &wilderness_height},
 };
 
-// Keeps every maximum and edit_dir, and points edit_dir at lib/edit.
+// Keeps every maximum and edit_dir, and points edit_dir at lib/edit. The
+// tables are set aside while the file is read, as before start-up made them:
+// the reader refuses to change the maximum of a table already made, and the
+// shipped lib may have been started by a test before.
 struct misc_reading {
     saved_globals kept{edit_dir, map_file_mode, town_count, quest_count, race_info_count,
                        kind_info_count, vault_info_count, feature_info_count,
                        artifact_info_count, ego_info_count, object_list_capacity,
                        monster_list_capacity, wilderness_width, wilderness_height};
+    saved_globals tables{town_list, quest_list, race_info_array, kind_info_array, vault_info_array,
+                         feature_info_array, artifact_info_array, ego_info_array, object_list,
+                         monster_list, wilderness_map};
     std::string edit = QV_LIB_DIR "/edit";
     misc_reading() {
         edit_dir = edit.data();
         map_file_mode = 0;
+        town_list = nullptr;
+        quest_list = nullptr;
+        race_info_array = nullptr;
+        kind_info_array = nullptr;
+        vault_info_array = nullptr;
+        feature_info_array = nullptr;
+        artifact_info_array = nullptr;
+        ego_info_array = nullptr;
+        object_list = nullptr;
+        monster_list = nullptr;
+        wilderness_map = nullptr;
     }
     static void set_all(long v) {
         for (const misc_maximum& m : misc_maxima) m.set(v);

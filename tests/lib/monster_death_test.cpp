@@ -34,6 +34,7 @@
 #include "support/fixture_level.h"
 #include "support/player_level.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 
@@ -70,6 +71,7 @@ struct ShippedDeaths : ::testing::Test {
                        object_list_end, object_count, shimmer_pending, monster_marks_pending};
     saved_globals options{ironman_nightmare, ironman_velnokar, cheat_hear, cheat_peek, speak_unique};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
+    saved_messages messages;
     // Deaths change the races' lore and limits, the artifacts made and the
     // quests: all of it returns after each test.
     std::vector<race_info> races_kept;

@@ -21,6 +21,7 @@
 #include "support/fixture_objects.h"
 #include "support/patron_draws.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "world/level_state.h"
 
 namespace {
@@ -31,6 +32,7 @@ struct PatronGifts : ::testing::Test {
                        level_width,   player_row,          player_col,          level_ready, current_depth,
                        object_making_level, pack_objects,  take_notes,          cheat_peek};
     saved_globals list{object_list, object_list_capacity, object_list_end, object_count};
+    saved_messages messages;
     std::vector<object_record> objects;
     std::array<object_record, carried_slot_count> carried{};
     std::vector<artifact_info> shipped_artifacts;

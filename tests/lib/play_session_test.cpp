@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "monsters/monster_record.h"
 #include "player/player_record.h"
 #include "world/grid_directions.h"
+#include "world/wilderness.h"
 
 namespace {
 
@@ -229,6 +231,38 @@ TEST(PlaySession, AScriptedGameWalksFightsOpensADoorAndTakesTheStairsBothWays) {
     EXPECT_EQ(r.depth, 1);
     EXPECT_EQ(r.feature_under_player, feature_down_stairs);
     EXPECT_GE(r.game_turn, 3000u) << "several hundred player turns";
+}
+
+// --- the new character's wilderness ---
+
+int seed_counts[8];
+
+// At the first command: counters[0] the squares, [1] those whose seed is 0,
+// [2] the different seeds among them.
+int count_seeds_at_first_command(int used) {
+    if (used < static_cast<int>(birth_keys.size())) return static_cast<uint8_t>(birth_keys[used]);
+    if (!awaiting_command) return 27;
+    std::set<int32_t> seeds;
+    for (int y = 0; y < wilderness_height; ++y)
+        for (int x = 0; x < wilderness_width; ++x) {
+            ++seed_counts[0];
+            if (wilderness_map[y][x].seed == 0) ++seed_counts[1];
+            seeds.insert(wilderness_map[y][x].seed);
+        }
+    seed_counts[2] = static_cast<int>(seeds.size());
+    return -1;
+}
+
+// Every square of a new character's wilderness has a seed of its own, so
+// that the open-country squares of one terrain do not all look the same.
+TEST(PlaySession, ANewCharactersWildernessSquaresEachHaveTheirOwnSeed) {
+    session_report r{};
+    std::string why;
+    ASSERT_TRUE(run_session_child(count_seeds_at_first_command, 0, 1700000000, 120, &seed_counts, &r, &why)) << why;
+    const int squares = r.counters[0];
+    ASSERT_GT(squares, 1);
+    EXPECT_LE(r.counters[1], 1) << "squares whose seed was never drawn";
+    EXPECT_GE(r.counters[2], squares - 2) << "different seeds among " << squares << " squares";
 }
 
 // --- random keys ---

@@ -21,6 +21,11 @@
 #include "foundation/string_table.h"
 #include "game/game_state.h"
 #include "screens/colours.h"
+#include "support/saved_globals.h"
+#include "support/saved_messages.h"
+#include "support/saved_paths.h"
+#include "support/saved_pickup_rules.h"
+#include "support/saved_string_table.h"
 
 namespace {
 
@@ -43,8 +48,11 @@ const std::set<int>& dispatch_codes() {
 
 // The shipped pref tree read once, as start-up reads it, with the message log
 // on so that any report of a bad line can be read back.
+// The folders, the string table and the messages of the program come back
+// after the suite.
 struct shipped_prefs : ::testing::Test {
     static void SetUpTestSuite() {
+        kept = new kept_state;
         init_directory_paths(QV_LIB_DIR);
         create_string_table();
         game_under_way = 1;
@@ -55,6 +63,18 @@ struct shipped_prefs : ::testing::Test {
             reports.push_back(message_text_by_age(age));
         game_under_way = 0;
     }
+    static void TearDownTestSuite() {
+        delete kept;
+        kept = nullptr;
+    }
+
+    struct kept_state {
+        saved_paths paths;
+        saved_string_table strings;
+        saved_globals flags{game_under_way};
+        saved_messages messages;
+    };
+    static inline kept_state* kept = nullptr;
 
     static int pref_result;
     static int font_result;
@@ -229,12 +249,13 @@ TEST_F(shipped_prefs, ProjectionGlyphsAndEffectColoursAreAllSet) {
 }
 
 TEST(ShippedPickupRules, DefaultRulesReadAsRules) {
+    saved_paths paths;
+    saved_pickup_rules rules;
     init_directory_paths(QV_LIB_DIR);
     clear_pickup_rules();
     std::string path = std::string(QV_LIB_DIR) + "/pref/picktype.prf";
     EXPECT_EQ(read_pref_file(path.c_str(), pref_mode_pickup_rules), 0);
     EXPECT_GE(pickup_rule_count, 8);
-    clear_pickup_rules();
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "data/maxima.h"
 #include "data/paths.h"
 #include "data/pref_file.h"
+#include "effects/effect_types.h"
 #include "foundation/keys.h"
+#include "foundation/term.h"
 #include "game/game_state.h"
 #include "lib/session_child.h"
 #include "monsters/monster_list.h"
@@ -23,6 +25,8 @@
 #include "persist/save_state.h"
 #include "screens/colours.h"
 #include "screens/visual_menus.h"
+#include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "world/cave_grid.h"
 
 namespace {
@@ -152,7 +156,9 @@ TEST(PreferenceMenus, OptionsActAtOnceAndDumpedMacrosAndKeymapsWorkInTheNextProg
 
 // In this program's own started game data, on its headless main window.
 struct VisualMenus : testing::Test {
-    saved_globals kept{colour_table, discard_pending_keys, screen_borrowed, player};
+    saved_globals kept{colour_table, discard_pending_keys, screen_borrowed, player, window_terms, current_term,
+                       bolt_glyph_attrs, bolt_glyph_chars};
+    saved_messages messages;
     headless_window* screen = nullptr;
     void SetUp() override {
         started_lib::get();

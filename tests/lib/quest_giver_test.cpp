@@ -31,6 +31,7 @@
 #include "screens/options.h"
 #include "support/player_level.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "town/building_screen.h"
 #include "town/quest_giver.h"
 #include "town/quest_levels.h"
@@ -54,6 +55,7 @@ struct ShippedQuestGiver : ::testing::Test {
                         queued_command};
     saved_globals options{auto_scum, ironman_autoscum, auto_more, view_perma_grids};
     saved_globals randomness{random_state, lcg_mode, lcg_state, race_filter_hook, race_filter_hook2};
+    saved_messages messages;
     std::vector<race_info> races_kept;
     std::vector<quest_record> quests_kept;
     headless_window* screen = nullptr;

@@ -23,6 +23,7 @@
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "lib/new_character_world.h"
+#include "lib/saved_game.h"
 #include "lib/started_lib.h"
 #include "game/energy_table.h"
 #include "monsters/monster_list.h"
@@ -255,6 +256,8 @@ object_record made_object(int tval, int sval) {
 
 class SaveFile : public testing::Test {
 protected:
+    saved_game game;
+
     void SetUp() override {
         started_lib::get().take_messages();
         ASSERT_NE(town_list, nullptr);

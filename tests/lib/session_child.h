@@ -94,6 +94,9 @@ inline int64_t session_fixed_second = 0;
 // What the child's session is asked for: 1 File -> New, 0 the character of
 // savefile_path (File -> Open, a save file on the command line).
 inline uint8_t session_new_game = 1;
+// Run in the child just before its session, when set: what the program sets
+// up before a game (signal handlers) or what a test imposes on it (limits).
+inline void (*session_child_setup)() = nullptr;
 inline int64_t session_fixed_clock() { return session_fixed_second; }
 
 inline bool run_session_child(session_key_source source, int first_key, int64_t clock_second, int alarm_seconds,
@@ -125,6 +128,7 @@ inline bool run_session_child(session_key_source source, int first_key, int64_t 
         session_fixed_second = clock_second;
         session_clock = session_fixed_clock;
         quit_hook = quit_with_report;
+        if (session_child_setup) session_child_setup();
         run_game_session(session_new_game);
         send_report(1, "the session returned");
     }

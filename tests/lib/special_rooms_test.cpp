@@ -24,6 +24,7 @@
 #include "player/player_record.h"
 #include "screens/options.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "world/cave_grid.h"
 #include "world/generation/dungeon_builder.h"
 #include "world/generation/nests_and_pits.h"
@@ -47,6 +48,7 @@ struct ShippedRooms : ::testing::Test {
     saved_globals choice{race_filter_hook, race_filter_hook2, nest_chosen_race, nest_chosen_symbol};
     saved_globals options{cheat_room, cheat_hear, dungeon_align};
     saved_globals randomness{random_state, lcg_mode, lcg_state};
+    saved_messages messages;
     std::vector<uint8_t> max_alive_kept;
     generation_state state{};
 

@@ -24,6 +24,7 @@
 #include "screens/spoilers.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -53,6 +54,7 @@ struct Spoilers : ::testing::Test {
     headless_scope screen{80, 24};
     temp_tree tree;
     saved_globals kept{player, race_info_names, ring_bell};
+    saved_messages messages;
     std::vector<race_info> shipped_races;
 
     void SetUp() override {

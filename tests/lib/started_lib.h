@@ -4,10 +4,13 @@
 // terminal, and the message log kept so that every report of a bad line can
 // be read back.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/info_records.h"
+#include "data/maxima.h"
 #include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
@@ -20,7 +23,13 @@ struct started_lib {
     temp_tree tree;
     std::string lib;
     std::vector<std::string> reports; // messages shown during start-up
+    // The first flag word of every race as start-up left it: loads and
+    // births mark their quests' races in it, and nothing takes the marks off.
+    std::vector<uint32_t> race_flags1;
     headless_scope* screen = nullptr;
+    // The screen as start-up left it (headless_screen), since the tests that
+    // borrow the screen after draw over it.
+    std::string screen_at_start;
 
     // The one start-up of this test program.
     static started_lib& get() {
@@ -53,6 +62,8 @@ private:
         clear_message_log();
         init_game_data();
         reports = take_messages();
+        for (int r = 0; r < race_info_count; ++r) race_flags1.push_back(race_info_array[r].flags1);
+        screen_at_start = headless_screen(*screen);
     }
     ~started_lib() { delete screen; }
 };

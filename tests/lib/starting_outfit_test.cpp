@@ -15,12 +15,14 @@
 #include "player/player_tables.h"
 #include "player/starting_outfit.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 
 namespace {
 
 struct StartingOutfit : ::testing::Test {
     static void SetUpTestSuite() { started_lib::get(); }
     saved_globals kept{player, pack_objects, pack_count, equipment_count, random_state, lcg_mode};
+    saved_messages messages;
     std::array<object_record, carried_slot_count> carried{};
     std::vector<kind_info> shipped_kinds;
 

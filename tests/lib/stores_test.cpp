@@ -21,6 +21,7 @@
 #include "objects/flavours.h"
 #include "player/player_record.h"
 #include "support/saved_globals.h"
+#include "support/saved_messages.h"
 #include "town/stores.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
@@ -31,6 +32,7 @@ TEST(Stores, EveryStoreOfEveryTownRestocksFromItsSaleList) {
     started_lib::get();
     saved_globals kept{player, flavour_seed, current_store, current_store_type, current_store_town, current_owner, random_state,
                        lcg_mode};
+    saved_messages messages;
     lcg_mode = 0;
     seed_random(1052);
     player.stat_ind[stat_chr] = 15;

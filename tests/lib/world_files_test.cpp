@@ -143,7 +143,7 @@ struct shipped_world : ::testing::Test {
 TEST_F(shipped_world, StartUpReadsEveryFileWithoutAReport) {
     started_lib& lib = started_lib::get();
     for (const std::string& r : lib.reports) ADD_FAILURE() << "start-up reported: " << r;
-    EXPECT_EQ(headless_row(*lib.screen, 23), std::string(20, ' ') + "[初期化終了]");
+    EXPECT_EQ(headless_text_row(lib.screen_at_start, 23), std::string(20, ' ') + "[初期化終了]");
     // The maxima fit the towns and quests drawn here.
     EXPECT_GE(town_count, surface_towns + 2); // and the arcade's town after them
     EXPECT_GE(quest_count, 45);

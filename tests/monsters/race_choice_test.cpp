@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -215,6 +217,124 @@ TEST_F(RaceChoiceTest, LevelsAboveZeroAreSometimesRaisedAndDeeperPicksArePreferr
     ironman_nightmare = 1;
     seen = draws(1, 6000);
     EXPECT_GT(seen[six], 0);
+}
+
+// A filter of its own, which apply_race_filters must ask about each race.
+bool even_races(int race) { return race % 2 == 0; }
+
+TEST_F(RaceChoiceTest, EveryPairOfFiltersSetsTheChancesTheirAnswersGive) {
+    add_race({.name = "plain"});
+    add_race({.name = "wild", .level = 1, .flags = {"WILD_ONLY", "WILD_TOWN", "WILD_WOOD"}});
+    add_race({.name = "unseen", .level = 1, .rarity = 0}); // no entry of its own
+    add_race({.name = "fish", .level = 2, .flags = {"AQUATIC"}});
+    add_race({.name = "wild fish", .level = 2, .flags = {"AQUATIC", "WILD_ONLY", "WILD_OCEAN"}});
+    add_race({.name = "hot", .level = 3, .flags = {"AURA_FIRE", "IM_FIRE"}});
+    add_race({.name = "flyer", .level = 3, .flags = {"CAN_FLY", "WILD_SHORE", "WILD_MOUNTAIN"}});
+    add_race({.name = "frosty", .level = 4, .flags = {"CAN_FLY", "AURA_COLD", "WILD_VOLCANO", "IM_FIRE"}});
+    add_race({.name = "breeder", .level = 4, .flags = {"MULTIPLY", "WILD_WASTE", "WILD_GRASS"}});
+    add_race({.name = "friend", .level = 5, .flags = {"FRIENDLY", "WILD_ONLY", "WILD_GRASS"}});
+    // An entry naming a race beyond the table, as a broken table might.
+    race_alloc_entry stray{};
+    stray.race = 999;
+    stray.level = 6;
+    stray.base_chance = stray.filtered_chance = 30;
+    alloc.push_back(stray);
+    race_alloc_table = alloc.data();
+    race_alloc_count = static_cast<int16_t>(alloc.size());
+
+    const race_filter filters[] = {
+        nullptr,                  race_filter_wild_default, race_filter_wild_kind1, race_filter_wild_kind2,
+        race_filter_wild_kind3,   race_filter_wild_kind5,   race_filter_wild_kind6, race_filter_wild_kind7,
+        race_filter_wild_kind9,   race_filter_wild_kind11,  race_filter_feature_S,  race_filter_feature_T,
+        race_filter_feature_UV,   race_filter_quest_target, even_races,
+    };
+    for (size_t a = 0; a < std::size(filters); ++a) {
+        for (size_t b = 0; b < std::size(filters); ++b) {
+            const race_filter first = filters[a], second = filters[b];
+            apply_race_filters(first, second);
+            for (const race_alloc_entry& e : alloc) {
+                const bool admitted = e.race > 0 && (!first || first(e.race)) && (!second || second(e.race));
+                ASSERT_EQ(e.filtered_chance, admitted ? e.base_chance : 0)
+                    << "filters " << a << " and " << b << ", race " << e.race;
+            }
+        }
+    }
+}
+
+bool never(int, int) { return false; }
+bool is_race(int race, int wanted) { return race == wanted; }
+bool deeper_than(int race, int level) { return race > 0 && race_info_array[race].level > level; }
+
+// Drawing until a race is taken is the single draws in a row, only sooner:
+// the same race, the same numbers drawn and the same draw chances left in
+// the table, whatever the level, mode and predicate.
+TEST_F(RaceChoiceTest, DrawingUntilOneIsTakenGivesWhatDrawsInARowGive) {
+    add_race({.name = "town", .level = 0});
+    add_race({.name = "one", .level = 1, .rarity = 3});
+    add_race({.name = "unseen", .level = 2, .rarity = 0});
+    const int unique = add_race({.name = "unique", .level = 3, .flags = {"UNIQUE"}});
+    add_race({.name = "questor", .level = 4, .flags = {"QUESTOR"}});
+    const int five = add_race({.name = "five", .level = 5, .rarity = 2});
+    add_race({.name = "forced", .level = 12, .flags = {"FORCE_DEPTH"}});
+    const int wild = add_race({.name = "wild", .level = 20, .flags = {"WILD_ONLY"}});
+    add_race({.name = "deep", .level = 40, .rarity = 5});
+    races[unique].alive_now = 1;
+    current_depth = 10;
+
+    struct predicate {
+        bool (*accept)(int, int);
+        int context;
+    };
+    const predicate predicates[] = {{never, 0}, {is_race, five}, {is_race, wild}, {deeper_than, 10}, {is_race, 0}};
+    for (race_filter filter : {race_filter(nullptr), race_filter(race_filter_wild_default)}) {
+        for (uint8_t nightmare : {0, 1}) {
+            for (uint8_t mode : {0, 1}) {
+                for (int level : {-3, 0, 1, 4, 15, 300}) {
+                    for (const predicate& p : predicates) {
+                        apply_race_filters(filter, nullptr);
+                        ironman_nightmare = nightmare;
+                        lcg_mode = mode;
+                        lcg_state = 4321;
+                        seed_random(55);
+                        for (race_alloc_entry& e : alloc) e.draw_chance = 77;
+                        int in_a_row = 0;
+                        for (int i = 0; i < 200; ++i) {
+                            const int race = draw_race_for_level(level);
+                            if (p.accept(race, p.context)) {
+                                in_a_row = race;
+                                break;
+                            }
+                        }
+                        const std::vector<race_alloc_entry> left(alloc);
+                        uint32_t words[63];
+                        std::copy(random_state, random_state + 63, words);
+                        const uint32_t quick = lcg_state;
+
+                        lcg_state = 4321;
+                        seed_random(55);
+                        for (race_alloc_entry& e : alloc) e.draw_chance = 77;
+                        SCOPED_TRACE(::testing::Message() << "level " << level << ", mode " << int(mode)
+                                                          << ", nightmare " << int(nightmare));
+                        EXPECT_EQ(draw_race_for_level_until(level, 200, p.accept, p.context), in_a_row);
+                        EXPECT_TRUE(std::equal(random_state, random_state + 63, words));
+                        EXPECT_EQ(lcg_state, quick);
+                        for (size_t i = 0; i < alloc.size(); ++i)
+                            EXPECT_EQ(alloc[i].draw_chance, left[i].draw_chance) << "entry " << i;
+                    }
+                }
+            }
+        }
+    }
+    // No table: no race, and nothing drawn.
+    race_alloc_table = nullptr;
+    lcg_mode = 0;
+    seed_random(9);
+    for (int i = 0; i < 20; ++i) draw_race_for_level(7);
+    uint32_t words[63];
+    std::copy(random_state, random_state + 63, words);
+    seed_random(9);
+    EXPECT_EQ(draw_race_for_level_until(7, 20, never, 0), 0);
+    EXPECT_TRUE(std::equal(random_state, random_state + 63, words));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct CharacterName : ::testing::Test {
                        user_dir, player, message_on_top_line, message_column, use_color};
     temp_tree tree;
     headless_scope screen{80, 24};
+    saved_pickup_rules rules;
 
     void SetUp() override {
         tree.use_folder(save_dir, "save");
@@ -40,8 +42,6 @@ struct CharacterName : ::testing::Test {
         message_column = 0;
         use_color = 1;
     }
-    void TearDown() override { clear_pickup_rules(); }
-
     static void name(const std::string& text) { copy_text_bounded(player_name, text.c_str(), player_name_size); }
     std::string save_path_of(const std::string& base) const { return tree.path("save/" + base); }
 };
@@ -66,6 +66,8 @@ const base_name_case base_name_cases[] = {
     {"a dot alone would name the folder itself", ".", "_"},
     {"a dot alone after dropped bytes", "\x80.", "_"},
     {"a single dot stays", "a.b...c", "a.b__.c"},
+    {"a tilde first would take the path out of the save folder", "~R", "_R"},
+    {"a tilde further on stays", "R~", "R~"},
     // 15 pairs fill 30 bytes; the 16th pair ends the base name.
     {"at most 30 bytes of pairs", "あいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
     {"single bytes may follow 30 bytes of pairs", "あいうえおかきくけこさしすせそ!", "あいうえおかきくけこさしすせそ!"},

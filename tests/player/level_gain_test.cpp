@@ -12,6 +12,7 @@
 #include "player/level_gain.h"
 #include "player/patron_rewards.h"
 #include "player_fixture.h"
+#include "support/saved_pickup_rules.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 struct LevelGain : PlayerTest {
     saved_globals kept{patron_reward_guard, level_up_in_progress, exp_need, take_notes, auto_notes, user_dir, player_base_name};
     temp_tree tree;
+    saved_pickup_rules rules;
 
     void SetUp() override {
         PlayerTest::SetUp();
@@ -31,8 +33,6 @@ struct LevelGain : PlayerTest {
         player.patron = 5; // ユリス: four blessings in five, else a wish
         for (int s = 0; s < stat_count; ++s) player.stat_cur[s] = player.stat_max[s] = 10;
     }
-    void TearDown() override { clear_pickup_rules(); }
-
     // The level and the highest level after setting the experience and checking.
     void check_with(int32_t exp) {
         player.exp = exp;

@@ -15,6 +15,7 @@
 #include "screens/options.h"
 #include "screens/screen_dump.h"
 #include "support/headless_term.h"
+#include "support/ordinary_user.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 
@@ -206,6 +207,38 @@ TEST_F(ScreenDump, HtmlNamesStayInTheUserFolder) {
     command();
     ask_html_dump_name();
     EXPECT_EQ(stat(outside.c_str(), &st), 0);
+}
+
+// A user folder the player may not write: each kind of dump says that its
+// file could not be opened, and none is written.
+TEST_F(ScreenDump, ADumpIntoAReadOnlyFolderSaysItCouldNotBeOpened) {
+    struct dump_case {
+        const char* what;
+        void (*command)();
+        const char* keys;
+        const char* name;
+    };
+    const dump_case cases[] = {
+        {"text", save_screen_dump_command, "yn ", "dump.txt"},
+        {"HTML", ask_html_dump_name, "\r ", "screen.html"},
+    };
+    for (const dump_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw_sample_screen();
+        screen->script = c.keys; // the keys are read in the child only
+        screen->script_pos = 0;
+        command();
+        const std::string told = std::string("ファイル ") + tree.path("user/") + c.name + " を開けませんでした。";
+        EXPECT_EXIT(
+            {
+                run_as_ordinary_user(tree.root());
+                c.command();
+                struct stat st;
+                const bool written = stat(tree.path(std::string("user/") + c.name).c_str(), &st) == 0;
+                std::_Exit(last_message() == told && !written ? 42 : 43);
+            },
+            testing::ExitedWithCode(42), "");
+    }
 }
 
 TEST_F(ScreenDump, BrokenDumpsAreReportedWithTheirLine) {

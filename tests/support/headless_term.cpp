@@ -1,5 +1,6 @@
 #include "support/headless_term.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -241,6 +242,10 @@ constexpr term_hook_set headless_hooks = {
     .tile_hook = headless_tile_hook,
 };
 
+// The windows open now, so that a scope gives the current terminal back only
+// to a window still there.
+std::vector<const headless_window*> open_windows;
+
 } // namespace
 
 headless_window* headless_open(int width, int height, int key_queue_size) {
@@ -252,13 +257,27 @@ headless_window* headless_open(int width, int height, int key_queue_size) {
     resize_grid(w, t->width, t->height);
     term_make_current(t);
     headless_clear_log(w);
+    open_windows.push_back(w);
     return w;
 }
 
 void headless_close(headless_window* w) {
     if (!w) return;
     term_discard(&w->term);
+    std::erase(open_windows, w);
     delete w;
+}
+
+bool headless_is_open(const term_record* t) {
+    return t && std::find(open_windows.begin(), open_windows.end(), t->owner) != open_windows.end();
+}
+
+headless_scope::~headless_scope() {
+    const bool was_current = current_term == &w->term;
+    headless_close(w);
+    // Given back without the activation calls, which would land in that
+    // window's log as if the game had switched to it.
+    if (was_current && headless_is_open(previous)) current_term = previous;
 }
 
 std::string headless_row(const headless_window* w, int y, bool trim) {

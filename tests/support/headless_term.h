@@ -72,12 +72,18 @@ headless_window* headless_open(int width, int height, int key_queue_size = 1024)
 // Releases the window and its terminal (current_term is cleared if it was this one).
 void headless_close(headless_window* w);
 
-// Opens on construction, closes on destruction; converts to the window.
+// Whether t is the terminal of a headless window still open.
+bool headless_is_open(const term_record* t);
+
+// Opens on construction, closes on destruction; converts to the window. The
+// terminal that was current before (when it is a headless window still open)
+// is current again after, so that a test leaves the screen it found.
 struct headless_scope {
+    term_record* previous = current_term; // before w opens and becomes current
     headless_window* w;
     headless_scope(int width, int height, int key_queue_size = 1024)
         : w(headless_open(width, height, key_queue_size)) {}
-    ~headless_scope() { headless_close(w); }
+    ~headless_scope();
     headless_scope(const headless_scope&) = delete;
     headless_scope& operator=(const headless_scope&) = delete;
     operator headless_window*() const { return w; }

@@ -8,6 +8,7 @@
 //
 // As a fixture member it keeps the values the globals had before SetUp.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -35,10 +36,40 @@ public:
         kept_.push_back({&global, std::vector<unsigned char>(bytes, bytes + sizeof(T))});
     }
 
+    // Keeps the count records at records, as they are now: for a table the
+    // test changes in place (keep the global that points at it too when the
+    // test points it elsewhere).
+    template <class T>
+    void keep_records(T* records, size_t count) {
+        static_assert(std::is_trivially_copyable_v<T>, "records kept by their bytes");
+        if (!records || count == 0) return;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(records);
+        kept_.push_back({records, std::vector<unsigned char>(bytes, bytes + sizeof(T) * count)});
+    }
+
 private:
     struct kept_global {
         void* place;
         std::vector<unsigned char> bytes;
     };
     std::vector<kept_global> kept_;
+};
+
+// One global (a number, a pointer, an array of them) kept by value in the
+// object itself and zeroed, put back when the scope ends: for state a test
+// sets aside to start from nothing (the caller releases what was made in its
+// place first). Nothing on the heap, so that a fuzz harness may do this for
+// every input.
+template <class T>
+struct zeroed_for_scope {
+    T& global;
+    T kept;
+    explicit zeroed_for_scope(T& table) : global(table) {
+        static_assert(std::is_trivially_copyable_v<T>, "a global kept by its bytes");
+        std::memcpy(&kept, &global, sizeof kept);
+        std::memset(&global, 0, sizeof global);
+    }
+    ~zeroed_for_scope() { std::memcpy(&global, &kept, sizeof kept); }
+    zeroed_for_scope(const zeroed_for_scope&) = delete;
+    zeroed_for_scope& operator=(const zeroed_for_scope&) = delete;
 };

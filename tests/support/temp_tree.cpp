@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-temp_tree::temp_tree() {
+temp_tree::temp_tree() : owner_(getpid()) {
     std::string pattern = (fs::temp_directory_path() / "qv-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
         root_ = pattern;
@@ -20,7 +21,7 @@ temp_tree::temp_tree() {
 
 temp_tree::~temp_tree() {
     std::error_code ignored;
-    if (!root_.empty()) fs::remove_all(root_, ignored);
+    if (!root_.empty() && getpid() == owner_) fs::remove_all(root_, ignored);
 }
 
 std::string temp_tree::path(const std::string& relative) const {

@@ -8,6 +8,8 @@
 //   tree.write("edit/f_info.txt", "N:0:なにもない\n");
 //   std::string lib = tree.copy("lib", QV_FIXTURE_DIR "/startup_lib");
 #pragma once
+#include <sys/types.h>
+
 #include <deque>
 #include <string>
 
@@ -37,6 +39,9 @@ public:
 
 private:
     std::string root_;
+    // A death test's child ends through exit(), which runs the destructors
+    // of static trees too: only the process that made the tree removes it.
+    pid_t owner_;
     std::deque<std::string> folder_paths_; // what the pointed globals hold
     saved_globals globals_;
 };

@@ -6,6 +6,7 @@
 #include "autopick/pickup_rules.h"
 #include "data/info_flags.h"
 #include "map_fixture.h"
+#include "support/saved_pickup_rules.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ TEST_F(GridGlyph, TheRuleDisplayShowsObjectsByTheirRulesAction) {
     const int o = put_object(fixture_grid('a'));
     objects[o].marks |= mark_seen;
     put_seen_monster(fixture_grid('a'), 1);
+    saved_pickup_rules rules;
     clear_pickup_rules();
     add_pickup_rule_line("すべての");
     map_pickup_filter = pickup_action_pick_up | pickup_action_leave;
@@ -267,7 +269,6 @@ TEST_F(GridGlyph, TheRuleDisplayShowsObjectsByTheirRulesAction) {
     add_pickup_rule_line("(すべての"); // not marked for the map
     map_pickup_filter = pickup_action_pick_up;
     EXPECT_EQ(at('a').ch, '.');
-    clear_pickup_rules();
 }
 
 TEST_F(GridGlyph, HallucinationDrawsRandomObjectsAndMonsters) {

@@ -6,6 +6,7 @@
 #include "autopick/pickup_rules.h"
 #include "world/reduced_map.h"
 #include "map_fixture.h"
+#include "support/saved_pickup_rules.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(ReducedMap, TheMapCommandShowsTheMapUntilAKeyAndGivesTheScreenBack) {
 TEST_F(ReducedMap, WithRulesTheMapCommandTogglesTheRuleDisplay) {
     ASSERT_TRUE(draw_fixture_level({"####", "#@.#", "####"}));
     remember_all();
+    saved_pickup_rules rules;
     clear_pickup_rules();
     ASSERT_EQ(add_pickup_rule_line("~がらくた"), 0);
     headless_clear_log(win);

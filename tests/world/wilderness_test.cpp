@@ -4,6 +4,7 @@
 // the player arrives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -278,6 +279,141 @@ TEST_F(WildernessTest, TheRingShowsTheNeighboursEdges) {
     const uint8_t corner = cave_rows[0][0].cell_mimic;
     surface_at(1, 2);
     EXPECT_EQ(cave_rows[64][196].cell_feature, corner);
+}
+
+// The quick generator's step backwards, to make seeds whose fill meets the
+// states that make a draw of 0..2 draw again.
+uint32_t quick_step_back(uint32_t s) {
+    uint32_t inverse = 1103515245u;
+    for (int i = 0; i < 5; ++i) inverse *= 2 - 1103515245u * inverse;
+    return (s - 12345u) * inverse;
+}
+
+// A seed whose open country takes its k-th draw after the four corner
+// heights (k from 1) from the state.
+int32_t seed_meeting(uint32_t state, int k) {
+    for (int i = 0; i < k + 4; ++i) state = quick_step_back(state);
+    return static_cast<int32_t>(state);
+}
+
+// The fill of a 66 x 198 square takes 70185 draws.
+constexpr int fill_draws = 70185;
+
+// Each of the four neighbours' edges in the ring is the line its own square
+// has when built, for random seeds and for seeds whose fill draws again at
+// its first draw, in its middle, at its last, and just after it.
+TEST_F(WildernessTest, TheRingShowsEachNeighboursEdgeForEverySeed) {
+    // Square (2, 2) with open country on its four sides, of each terrain
+    // whose heights show (not 0 or all-floor 1) in turn, and with roads
+    // crossing into it.
+    struct side {
+        char letter;
+        int y, x;
+    } const sides[4] = {{'N', 1, 2}, {'S', 3, 2}, {'W', 2, 1}, {'E', 2, 3}};
+    // Each case: the seeds of the four sides; a seed made to draw again goes
+    // to each side in turn.
+    std::vector<std::array<int32_t, 4>> seeds;
+    seed_random(4242);
+    const auto random_seed = [] { return static_cast<int32_t>(random_below(1u << 28)); };
+    for (int k : {1, fill_draws / 2, fill_draws, fill_draws + 1})
+        for (uint32_t state : {0xFFFFFFF0u, 0xFFFFFFFFu})
+            for (int n = 0; n < 4; ++n) {
+                std::array<int32_t, 4> four = {random_seed(), random_seed(), random_seed(), random_seed()};
+                four[n] = seed_meeting(state, k);
+                seeds.push_back(four);
+            }
+    for (int i = 0; i < 16; ++i) seeds.push_back({random_seed(), random_seed(), random_seed(), random_seed()});
+    for (size_t c = 0; c < seeds.size(); ++c) {
+        std::string map = "W:F:#:0:0\nW:F:.:6:3\nW:F:C:6:3:0:15\n";
+        for (int n = 0; n < 4; ++n)
+            map += std::string("W:F:") + sides[n].letter + ":" + std::to_string(2 + (c + n) % 10) + ":3:0:" +
+                   std::to_string((c + n) % 16) + "\n";
+        map += "W:D:#####\nW:D:#.N.#\nW:D:#WCE#\nW:D:##S##\nW:P:2:2\n";
+        tree.write("edit/w_info.txt", map);
+        ASSERT_EQ(process_map_file("w_info.txt", 0, 0, wilderness_height, wilderness_width), 0);
+        for (int n = 0; n < 4; ++n) wilderness_map[sides[n].y][sides[n].x].seed = seeds[c][n];
+        surface_at(2, 2);
+        std::vector<uint8_t> ring[4];
+        for (int x = 1; x <= 196; ++x) ring[0].push_back(cave_rows[0][x].cell_mimic);
+        for (int x = 1; x <= 196; ++x) ring[1].push_back(cave_rows[65][x].cell_mimic);
+        for (int y = 1; y <= 64; ++y) ring[2].push_back(cave_rows[y][0].cell_mimic);
+        for (int y = 1; y <= 64; ++y) ring[3].push_back(cave_rows[y][197].cell_mimic);
+        for (int n = 0; n < 4; ++n) {
+            clear_grid();
+            build_wilderness_square(sides[n].y, sides[n].x, true, false);
+            std::vector<uint8_t> built;
+            if (n == 0) for (int x = 1; x <= 196; ++x) built.push_back(cave_rows[64][x].cell_feature);
+            if (n == 1) for (int x = 1; x <= 196; ++x) built.push_back(cave_rows[1][x].cell_feature);
+            if (n == 2) for (int y = 1; y <= 64; ++y) built.push_back(cave_rows[y][196].cell_feature);
+            if (n == 3) for (int y = 1; y <= 64; ++y) built.push_back(cave_rows[y][1].cell_feature);
+            ASSERT_EQ(ring[n], built) << "seed " << seeds[c][n] << ", side " << sides[n].letter;
+        }
+    }
+}
+
+uint64_t digest_of_features_and_generators() {
+    uint64_t h = 14695981039346656037ull;
+    const auto add = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    };
+    for (int y = 0; y < cave_row_count; ++y)
+        for (int x = 0; x < cave_column_count; ++x) add(cave_rows[y][x].cell_feature, 1);
+    for (uint32_t word : random_state) add(word, 4);
+    add(lcg_mode, 1);
+    add(lcg_state, 4);
+    return h;
+}
+
+// What the fill and open country make today, for the terrains, seeds (those
+// that make the fill draw again among them), rectangles, roughness and
+// modes: the grid's features and both generators after.
+TEST_F(WildernessTest, FillsAndOpenCountryComeOutAsBefore) {
+    std::vector<uint64_t> now;
+    const auto heights = [] {
+        for (int y = 0; y < cave_row_count; ++y)
+            for (int x = 0; x < cave_column_count; ++x) cave_rows[y][x].cell_feature = static_cast<uint8_t>((y * 7 + x) % 18);
+    };
+    struct fill_case {
+        int x1, y1, x2, y2, maximum, roughness;
+        uint8_t mode;
+    } const fills[] = {
+        {1, 1, 196, 64, 17, 1, 1}, {1, 1, 196, 64, 17, 1, 0}, {3, 5, 40, 20, 17, 2, 1},
+        {10, 10, 30, 10, 9, 1, 1}, {7, 2, 8, 60, 17, 1, 1},  {1, 1, 196, 64, 30, 3, 0},
+    };
+    for (const fill_case& f : fills) {
+        heights();
+        seed_random(17);
+        lcg_mode = f.mode;
+        lcg_state = 31337;
+        plasma_fill(f.x1, f.y1, f.x2, f.y2, f.maximum, f.roughness);
+        now.push_back(digest_of_features_and_generators());
+    }
+    lcg_mode = 0;
+    std::vector<int32_t> seeds = {0, 1, 12345, 268435455, -7};
+    for (int k : {1, fill_draws / 2, fill_draws, fill_draws + 1}) seeds.push_back(seed_meeting(0xFFFFFFF7u, k));
+    // One number for each terrain over its seeds.
+    for (int terrain = 0; terrain < terrain_type_count; ++terrain) {
+        uint64_t all = 0;
+        for (int32_t seed : seeds)
+            for (bool corners : {false, true}) {
+                heights();
+                wilderness_block_terrain(terrain, seed, corners);
+                all = all * 31 + digest_of_features_and_generators();
+            }
+        now.push_back(all);
+    }
+    const uint64_t kept[] = {
+        4537014081553390428u, 14632215956264700118u, 15921579108838930368u,
+        8458298071902561836u, 1874357459789164377u, 15974744401691758320u,
+        3810776726801643168u, 5176276118568057174u, 2815280833662273042u,
+        1119655131452276302u, 11766755105110689582u, 12711407803192283339u,
+        4014926263125910927u, 17668668624122632899u, 3670880204042755627u,
+        3051519989198856274u, 2348645105053457898u, 18351410346814620960u,
+    };
+    std::string table;
+    for (uint64_t d : now) table += std::to_string(d) + "u, ";
+    ASSERT_EQ(now.size(), std::size(kept)) << table;
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], kept[i]) << "case " << i << "; now: " << table;
 }
 
 TEST_F(WildernessTest, DayLightsEveryGridAndNightDarkensTheOpenGround) {

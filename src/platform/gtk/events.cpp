@@ -18,8 +18,22 @@ bool platform_open(int* argc, char*** argv) {
     return gtk_platform_opened;
 }
 
+namespace {
+// As Windows paints what was drawn whenever the program waits for a message,
+// the windows show what was drawn on them before the wait, at once: the
+// toolkit's frame clock would hold a paint back until a sixtieth of a second
+// after the one before.
+void paint_drawn_windows() {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_all_updates();
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+} // namespace
+
 void events_process_one(bool wait) {
-    if (gtk_platform_opened) gtk_main_iteration_do(wait);
+    if (!gtk_platform_opened) return;
+    if (wait) paint_drawn_windows();
+    gtk_main_iteration_do(wait);
 }
 
 void events_process_pending() {

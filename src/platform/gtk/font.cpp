@@ -66,6 +66,8 @@ platform_font* font_create(const font_description& d) {
 
 void font_destroy(platform_font* f) {
     if (!f) return;
+    // Texts still waiting to be drawn in it are drawn now.
+    draw_all_pending_texts();
     for (auto& [code, layout] : f->glyphs) g_object_unref(layout);
     if (f->description) pango_font_description_free(f->description);
     if (f->context) g_object_unref(f->context);

@@ -6,19 +6,30 @@
 #include "platform/menu.h"
 #include "platform/text_convert.h"
 
+// The bar's menus are made with their items the first time each opens: the
+// start makes only the bar and its titles.
 struct gtk_menu_bar {
     GtkWidget* bar;
     menu_handlers handlers;
     std::unordered_map<int, GtkWidget*> items;
     // Set while the program ticks an item, which the toolkit would take as a choice.
     bool ticking;
+    // The items as given, their captions kept.
+    std::vector<menu_item_spec> specs;
+    std::vector<std::string> captions;
+    struct bar_menu {
+        GtkWidget* menu;
+        size_t first, end; // its items in specs, between its submenu and its end
+        bool filled;
+    };
+    std::vector<bar_menu> menus;
 };
 
 namespace {
 
 // "&" marks the mnemonic for Windows, "_" for the toolkit.
-std::string toolkit_caption(const char* caption) {
-    std::string utf8 = sjis_to_utf8(caption ? caption : "");
+std::string toolkit_caption(const std::string& caption) {
+    std::string utf8 = sjis_to_utf8(caption.c_str());
     std::string out;
     for (size_t i = 0; i < utf8.size(); i++) {
         char c = utf8[i];
@@ -51,14 +62,70 @@ void on_activate(GtkMenuItem*, gpointer data) {
 
 void free_link(gpointer data, GClosure*) { delete static_cast<item_link*>(data); }
 
+// Puts the items of one of the bar's menus into it, submenus and all.
+void fill_menu(gtk_menu_bar* bar, gtk_menu_bar::bar_menu& m) {
+    if (m.filled) return;
+    m.filled = true;
+    std::vector<GtkWidget*> shells = {m.menu};
+    for (size_t i = m.first; i < m.end; i++) {
+        const menu_item_spec& spec = bar->specs[i];
+        GtkWidget* shell = shells.back();
+        GtkWidget* item = nullptr;
+        switch (spec.kind) {
+        case menu_item_submenu: {
+            item = gtk_menu_item_new_with_mnemonic(toolkit_caption(bar->captions[i]).c_str());
+            GtkWidget* sub = gtk_menu_new();
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
+            gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+            gtk_widget_show_all(item);
+            shells.push_back(sub);
+            continue;
+        }
+        case menu_item_end:
+            shells.pop_back();
+            continue;
+        case menu_item_separator:
+            item = gtk_separator_menu_item_new();
+            gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+            gtk_widget_show(item);
+            continue;
+        case menu_item_command:
+            item = gtk_menu_item_new_with_mnemonic(toolkit_caption(bar->captions[i]).c_str());
+            break;
+        case menu_item_check:
+            item = gtk_check_menu_item_new_with_mnemonic(toolkit_caption(bar->captions[i]).c_str());
+            break;
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+        gtk_widget_show_all(item);
+        g_signal_connect_data(item, "activate", G_CALLBACK(on_activate), new item_link{bar, spec.id},
+                              free_link, GConnectFlags(0));
+        bar->items[spec.id] = item;
+    }
+}
+
+struct menu_link {
+    gtk_menu_bar* bar;
+    size_t index;
+};
+
+void free_menu_link(gpointer data, GClosure*) { delete static_cast<menu_link*>(data); }
+
+// A menu of the bar opens: its items are made the first time, then their
+// states are set.
 void on_menu_show(GtkWidget*, gpointer data) {
-    auto* bar = static_cast<gtk_menu_bar*>(data);
-    if (bar->handlers.opening) bar->handlers.opening(bar->handlers.data);
+    auto* link = static_cast<menu_link*>(data);
+    fill_menu(link->bar, link->bar->menus[link->index]);
+    if (link->bar->handlers.opening) link->bar->handlers.opening(link->bar->handlers.data);
 }
 
 GtkWidget* find_item(const platform_window* w, int id) {
     if (!w || !w->menu_bar) return nullptr;
     auto found = w->menu_bar->items.find(id);
+    if (found != w->menu_bar->items.end()) return found->second;
+    // An item of a menu not opened yet is made with it.
+    for (gtk_menu_bar::bar_menu& m : w->menu_bar->menus) fill_menu(w->menu_bar, m);
+    found = w->menu_bar->items.find(id);
     return found == w->menu_bar->items.end() ? nullptr : found->second;
 }
 
@@ -66,61 +133,39 @@ GtkWidget* find_item(const platform_window* w, int id) {
 
 bool menu_bar_attach(platform_window* w, const menu_item_spec* items, int count,
                      const menu_handlers& handlers) {
-    if (!w || w->menu_bar) return false;
+    if (!w || w->menu_bar || !menu_items_nest(items, count)) return false;
+    make_toolkit_window(w);
     auto* bar = new gtk_menu_bar{};
     bar->handlers = handlers;
+    bar->specs.assign(items, items + count);
+    for (int i = 0; i < count; i++) bar->captions.emplace_back(items[i].caption ? items[i].caption : "");
     bar->bar = gtk_menu_bar_new();
-    std::vector<GtkWidget*> shells = {bar->bar};
-    bool ok = true;
-    for (int i = 0; i < count && ok; i++) {
-        const menu_item_spec& spec = items[i];
-        GtkWidget* shell = shells.back();
-        GtkWidget* item = nullptr;
-        switch (spec.kind) {
-        case menu_item_submenu: {
-            item = gtk_menu_item_new_with_mnemonic(toolkit_caption(spec.caption).c_str());
-            GtkWidget* sub = gtk_menu_new();
-            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
-            if (shells.size() == 1) g_signal_connect(sub, "show", G_CALLBACK(on_menu_show), bar);
-            gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
-            shells.push_back(sub);
+    // The bar's own titles; each menu's items wait until it opens.
+    for (size_t i = 0; i < bar->specs.size(); i++) {
+        if (bar->specs[i].kind == menu_item_separator) {
+            GtkWidget* line = gtk_separator_menu_item_new();
+            gtk_menu_shell_append(GTK_MENU_SHELL(bar->bar), line);
+            gtk_widget_show(line);
             continue;
         }
-        case menu_item_end:
-            if (shells.size() == 1) ok = false;
-            else shells.pop_back();
-            continue;
-        case menu_item_separator:
-            gtk_menu_shell_append(GTK_MENU_SHELL(shell), gtk_separator_menu_item_new());
-            continue;
-        case menu_item_command:
-            item = gtk_menu_item_new_with_mnemonic(toolkit_caption(spec.caption).c_str());
-            break;
-        case menu_item_check:
-            item = gtk_check_menu_item_new_with_mnemonic(toolkit_caption(spec.caption).c_str());
-            break;
+        size_t end = i + 1;
+        for (int depth = 1; depth > 0; end++) {
+            if (bar->specs[end].kind == menu_item_submenu) depth++;
+            if (bar->specs[end].kind == menu_item_end) depth--;
         }
-        if (shells.size() == 1) {
-            // A command straight on the bar: not offered.
-            g_object_ref_sink(item);
-            g_object_unref(item);
-            ok = false;
-            break;
-        }
-        gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
-        g_signal_connect_data(item, "activate", G_CALLBACK(on_activate), new item_link{bar, spec.id},
-                              free_link, GConnectFlags(0));
-        bar->items[spec.id] = item;
-    }
-    if (!ok || shells.size() != 1) {
-        g_object_ref_sink(bar->bar);
-        g_object_unref(bar->bar);
-        delete bar;
-        return false;
+        GtkWidget* item = gtk_menu_item_new_with_mnemonic(toolkit_caption(bar->captions[i]).c_str());
+        GtkWidget* sub = gtk_menu_new();
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
+        gtk_menu_shell_append(GTK_MENU_SHELL(bar->bar), item);
+        gtk_widget_show(item);
+        bar->menus.push_back({sub, i + 1, end - 1, false});
+        g_signal_connect_data(sub, "show", G_CALLBACK(on_menu_show), new menu_link{bar, bar->menus.size() - 1},
+                              free_menu_link, GConnectFlags(0));
+        i = end - 1;
     }
 
     gtk_box_pack_start(GTK_BOX(w->box), bar->bar, FALSE, FALSE, 0);
-    gtk_widget_show_all(bar->bar);
+    gtk_widget_show(bar->bar);
     w->menu_bar = bar;
     // The client area keeps its size: the window grows by the bar.
     int minimum = 0, natural = 0;

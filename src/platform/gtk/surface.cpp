@@ -48,11 +48,99 @@ PangoLayout* glyph_layout(const platform_font* f, const char* text, int n) {
     return layout;
 }
 
+// Whether any byte of the text is drawn as a glyph: blanks and control bytes
+// leave their cells as they are.
+bool shows_a_glyph(const char* text, int length) {
+    for (int i = 0; i < length; i++) {
+        unsigned char b = text[i];
+        if (b > 0x20 && b != 0x7F && !(is_sjis_lead(b) && i + 1 >= length)) return true;
+    }
+    return false;
+}
+
+bool inside(const pixel_rect& a, const pixel_rect& b) {
+    return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+}
+
+bool overlap(const pixel_rect& a, const pixel_rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Before the pixels of the rectangle are read or drawn on: what is pending
+// over them is drawn first, with everything before it.
+void before_reading(const platform_window* w, const pixel_rect& r) {
+    for (const pending_text& t : w->pending_texts) {
+        if (overlap(t.clip, r)) {
+            draw_pending_texts(w);
+            return;
+        }
+    }
+}
+
+// Before the rectangle is painted over whole: the pending texts within it
+// will never show and are dropped; any that only overlap it are drawn first.
+void before_painting_over(platform_window* w, const pixel_rect& r) {
+    std::vector<pending_text>& pending = w->pending_texts;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const pending_text& t) { return inside(t.clip, r); }),
+                  pending.end());
+    before_reading(w, r);
+}
+
+// One text as it is drawn: the background over the clip, then each glyph.
+void draw_text(cairo_t* cr, const pending_text& t) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, t.clip.left, t.clip.top, t.clip.right - t.clip.left, t.clip.bottom - t.clip.top);
+    cairo_clip(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (t.has_background) {
+        set_colour(cr, t.background);
+        cairo_paint(cr);
+    }
+    if (t.font) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+        set_colour(cr, t.colour);
+        const int length = int(t.text.size());
+        int x = t.x;
+        for (int i = 0; i < length;) {
+            unsigned char b = t.text[i];
+            int n = is_sjis_lead(b) ? 2 : 1;
+            if (n == 2 && i + 1 >= length) break; // half a pair stays blank
+            if (b > 0x20 && b != 0x7F) {
+                PangoLayout* layout = glyph_layout(t.font, t.text.data() + i, n);
+                cairo_save(cr);
+                cairo_translate(cr, x, t.y);
+                if (t.font->x_scale != 1.0) cairo_scale(cr, t.font->x_scale, 1.0);
+                cairo_move_to(cr, 0, 0);
+                pango_cairo_show_layout(cr, layout);
+                cairo_restore(cr);
+            }
+            x += t.advance * n;
+            i += n;
+        }
+    }
+    cairo_restore(cr);
+}
+
 } // namespace
+
+void draw_pending_texts(const platform_window* w) {
+    if (w->pending_texts.empty()) return;
+    cairo_t* cr = cairo_create(w->surface);
+    for (const pending_text& t : w->pending_texts) draw_text(cr, t);
+    cairo_destroy(cr);
+    w->pending_texts.clear();
+}
+
+void draw_all_pending_texts() {
+    for (const platform_window* w : gtk_windows) draw_pending_texts(w);
+}
 
 void surface_fill(platform_window* w, const pixel_rect& r, uint32_t colour) {
     pixel_rect c;
     if (!clipped(w, r, c)) return;
+    before_painting_over(w, c);
     cairo_t* cr = begin(w, c);
     set_colour(cr, colour);
     cairo_paint(cr);
@@ -63,6 +151,7 @@ void surface_frame(platform_window* w, const pixel_rect& r, uint32_t colour) {
     if (r.right <= r.left || r.bottom <= r.top) return;
     pixel_rect c;
     if (!clipped(w, r, c)) return;
+    before_reading(w, c);
     cairo_t* cr = begin(w, c);
     set_colour(cr, colour);
     int width = r.right - r.left, height = r.bottom - r.top;
@@ -77,6 +166,7 @@ void surface_frame(platform_window* w, const pixel_rect& r, uint32_t colour) {
 void surface_fill_pattern(platform_window* w, const pixel_rect& r, const platform_pattern* p) {
     pixel_rect c;
     if (!p || !clipped(w, r, c)) return;
+    before_painting_over(w, c);
     cairo_t* cr = begin(w, c);
     cairo_set_source(cr, p->pattern);
     cairo_paint(cr);
@@ -86,6 +176,7 @@ void surface_fill_pattern(platform_window* w, const pixel_rect& r, const platfor
 void surface_invert(platform_window* w, const pixel_rect& r) {
     pixel_rect c;
     if (!clipped(w, r, c)) return;
+    before_reading(w, c);
     cairo_t* cr = begin(w, c);
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -93,42 +184,32 @@ void surface_invert(platform_window* w, const pixel_rect& r) {
     end(w, cr, c);
 }
 
+// Kept to be drawn when its pixels are needed: a text with a background
+// paints its clip whole, so the texts pending within it are dropped.
 void surface_text(platform_window* w, const platform_font* font, int x, int y,
                   const pixel_rect& clip, uint32_t colour, const uint32_t* background,
                   const char* text, int length, int advance) {
     pixel_rect c;
     if (!clipped(w, clip, c)) return;
-    cairo_t* cr = begin(w, c);
+    if (!background && !shows_a_glyph(text, length)) {
+        show_surface_rect(w, c.left, c.top, c.right, c.bottom);
+        return;
+    }
     if (background) {
-        set_colour(cr, *background);
-        cairo_paint(cr);
+        std::vector<pending_text>& pending = w->pending_texts;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const pending_text& t) { return inside(t.clip, c); }),
+                      pending.end());
     }
-    if (font) {
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-        set_colour(cr, colour);
-        for (int i = 0; i < length;) {
-            unsigned char b = text[i];
-            int n = is_sjis_lead(b) ? 2 : 1;
-            if (n == 2 && i + 1 >= length) break; // half a pair stays blank
-            if (b > 0x20 && b != 0x7F) {
-                PangoLayout* layout = glyph_layout(font, text + i, n);
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                if (font->x_scale != 1.0) cairo_scale(cr, font->x_scale, 1.0);
-                cairo_move_to(cr, 0, 0);
-                pango_cairo_show_layout(cr, layout);
-                cairo_restore(cr);
-            }
-            x += advance * n;
-            i += n;
-        }
-    }
-    end(w, cr, c);
+    w->pending_texts.push_back({font, x, y, c, colour, background != nullptr, background ? *background : 0,
+                                std::string(text, size_t(std::max(length, 0))), advance});
+    show_surface_rect(w, c.left, c.top, c.right, c.bottom);
 }
 
 void surface_put_pixels(platform_window* w, int x, int y, int width, int height, const uint32_t* pixels) {
     pixel_rect c;
     if (width <= 0 || height <= 0 || !clipped(w, {x, y, x + width, y + height}, c)) return;
+    before_painting_over(w, c);
     cairo_surface_flush(w->surface);
     unsigned char* data = cairo_image_surface_get_data(w->surface);
     const int stride = cairo_image_surface_get_stride(w->surface);
@@ -141,6 +222,7 @@ void surface_put_pixels(platform_window* w, int x, int y, int width, int height,
 
 uint32_t surface_pixel(const platform_window* w, int x, int y) {
     if (x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
+    draw_pending_texts(w);
     cairo_surface_flush(w->surface);
     const unsigned char* data = cairo_image_surface_get_data(w->surface);
     int stride = cairo_image_surface_get_stride(w->surface);
@@ -150,6 +232,7 @@ uint32_t surface_pixel(const platform_window* w, int x, int y) {
 }
 
 bool surface_save_png(const platform_window* w, const char* path) {
+    draw_pending_texts(w);
     return cairo_surface_write_to_png(w->surface, path) == CAIRO_STATUS_SUCCESS;
 }
 

@@ -14,30 +14,17 @@ headless_menu_item* find(platform_window* w, int id) {
 
 bool menu_bar_attach(platform_window* w, const menu_item_spec* items, int count,
                      const menu_handlers& handlers) {
-    if (!w || w->has_menu) return false;
+    if (!w || w->has_menu || !menu_items_nest(items, count)) return false;
     std::vector<headless_menu_item> menu;
     int depth = 0;
+    // Submenus and the items that can be chosen, each at its depth.
     for (int i = 0; i < count; i++) {
         const menu_item_spec& spec = items[i];
-        switch (spec.kind) {
-        case menu_item_submenu:
-            menu.push_back({spec.kind, spec.id, spec.caption ? spec.caption : "", depth, true, false});
-            depth++;
-            break;
-        case menu_item_end:
-            if (depth == 0) return false;
-            depth--;
-            break;
-        case menu_item_separator:
-            break;
-        case menu_item_command:
-        case menu_item_check:
-            if (depth == 0) return false;
-            menu.push_back({spec.kind, spec.id, spec.caption ? spec.caption : "", depth, true, false});
-            break;
-        }
+        if (spec.kind == menu_item_end) depth--;
+        if (spec.kind == menu_item_end || spec.kind == menu_item_separator) continue;
+        menu.push_back({spec.kind, spec.id, spec.caption ? spec.caption : "", depth, true, false});
+        if (spec.kind == menu_item_submenu) depth++;
     }
-    if (depth != 0) return false;
     w->menu = std::move(menu);
     w->menu_routines = handlers;
     w->has_menu = true;

@@ -112,3 +112,6 @@ void window_invalidate(platform_window* w) {
     w->paint_pending = true;
     headless_queue_event({headless_event_paint, w, 0, 0, window_state_restored});
 }
+
+// Nothing is shown anywhere: the frame is as shown as it will be.
+void window_after_next_frame(platform_window*, void (*done)(void* data), void* data) { done(data); }

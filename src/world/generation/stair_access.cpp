@@ -22,13 +22,21 @@ uint16_t fill_stamp = 0;
 reach_point reached[cave_row_count * cave_column_count];
 int reached_count = 0;
 
-void fill_from_player() {
+// Fills the piece of the level around the player in the order of its
+// distance in steps; false as soon as it meets a grid of either feature,
+// whose piece then needs nothing, true when the whole piece was filled.
+bool fill_from_player_unless(uint8_t way, uint8_t shaft) {
     if (++fill_stamp == 0) {
         for (auto& row : reached_stamp)
             for (uint16_t& s : row) s = 0;
         fill_stamp = 1;
     }
+    const auto leads_on = [&](int y, int x) {
+        const uint8_t f = cave_rows[y][x].cell_feature;
+        return f == way || f == shaft;
+    };
     reached_count = 0;
+    if (leads_on(player_row, player_col)) return false;
     reached_stamp[player_row][player_col] = fill_stamp;
     reached[reached_count++] = {static_cast<uint8_t>(player_row), static_cast<uint8_t>(player_col)};
     for (int i = 0; i < reached_count; ++i) {
@@ -37,10 +45,12 @@ void fill_from_player() {
             const int ny = y + neighbour_dy[d], nx = x + neighbour_dx[d];
             if (!grid_in_level(ny, nx) || reached_stamp[ny][nx] == fill_stamp) continue;
             if (!walkable_feature(cave_rows[ny][nx].cell_feature)) continue;
+            if (leads_on(ny, nx)) return false;
             reached_stamp[ny][nx] = fill_stamp;
             reached[reached_count++] = {static_cast<uint8_t>(ny), static_cast<uint8_t>(nx)};
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -67,11 +77,11 @@ bool make_stairs_reachable() {
     } else {
         return true;
     }
-    fill_from_player();
+    // The fill stops at the first way on it meets.
+    if (!fill_from_player_unless(way, shaft)) return true;
     int free_grids = 0;
     for (int i = 0; i < reached_count; ++i) {
         const grid_cell& grid = cave_rows[reached[i].row][reached[i].column];
-        if (grid.cell_feature == way || grid.cell_feature == shaft) return true;
         if (grid.cell_feature == feature_floor && grid.cell_object == 0 && grid.cell_monster == 0) ++free_grids;
     }
     // The player's own grid counts among them; a staircase goes elsewhere.
