@@ -450,6 +450,9 @@ struct hiding_search {
     void ring_bits(uint64_t& hiding, uint64_t& passes) const {
         const distance_ring& ring = distance_rings[k];
         hiding = passes = 0;
+        // Unrolled, so that each grid's offsets are constants: most searches
+        // end in the first rings, where the loop would cost as much as the tests.
+#pragma GCC unroll 16
         for (int i = 0; i < ring.count; ++i) {
             const int oy = ring.offsets[i].dy, x = col + ring.offsets[i].dx;
             if (edge && !grid_inside_border(row + oy, x)) continue;
