@@ -180,6 +180,7 @@ void directions_from_vector(int dy, int dx, direction_list& list) {
         {{{7, 4, 8, 1, 9}, {7, 8, 4, 9, 1}}}, {{{8, 7, 9, 4, 6}, {8, 9, 7, 6, 4}}}, {{{9, 6, 8, 3, 7}, {9, 8, 6, 7, 3}}},
     };
     const int8_t* chosen = fans[first].lists[test];
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i) list[i] = chosen[i];
 }
 
@@ -307,6 +308,7 @@ bool follow_noise_flow(int index, int* row, int* col) {
     // level counts as never reached.
     static constexpr grid_cell never_reached{};
     int best_stamp = 0, best_cost = 999, best = -1;
+#pragma GCC unroll 8
     for (int n = 7; n >= 0; --n) {
         const int y = monster.row + neighbour_dy[n], x = monster.column + neighbour_dx[n];
         const grid_cell& grid = grid_in_level(y, x) ? grid_at(y, x) : never_reached;
