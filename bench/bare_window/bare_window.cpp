@@ -7,14 +7,16 @@
 // the prompt as the game does: once the paint that drew the window's area is
 // over (here the frame clock's first), the display is synced, "prompt-shown:
 // <microseconds of the monotonic clock>" goes to standard output and the
-// program ends with status 0.
+// program ends with status 0. With QV_START_TRACE set it writes the game's
+// trace lines at the steps the two share, so that both starts can be compared
+// step by step.
 #include <gtk/gtk.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "foundation/start_trace.h"
 
 namespace {
 
@@ -33,18 +35,14 @@ gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, margin + prompt_column * cell_width, margin + prompt_row * cell_height);
     pango_cairo_show_layout(cr, layout);
-    frames_drawn++;
+    if (frames_drawn++ == 0) note_start_step("prompt drawn");
     return TRUE;
 }
 
 void on_after_paint(GdkFrameClock*, gpointer) {
     if (frames_drawn == 0) return;
     gdk_display_sync(gtk_widget_get_display(area));
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::printf("prompt-shown: %lld\n", static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
-    std::fflush(stdout);
-    _exit(0);
+    report_prompt_shown();
 }
 
 void on_realize(GtkWidget* window, gpointer) {
@@ -54,10 +52,12 @@ void on_realize(GtkWidget* window, gpointer) {
 } // namespace
 
 int main(int argc, char** argv) {
+    note_start_step("main");
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "qv_bare_window: cannot open the display\n");
         return 1;
     }
+    note_start_step("toolkit open");
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "bare window");
     area = gtk_drawing_area_new();
@@ -76,12 +76,15 @@ int main(int argc, char** argv) {
                                PANGO_SCALE - 1) / PANGO_SCALE);
     pango_font_metrics_unref(m);
     pango_font_description_free(font);
+    note_start_step("fonts");
     gtk_widget_set_size_request(area, columns * cell_width + 2 * margin, rows * cell_height + 2 * margin);
 
     g_signal_connect(area, "draw", G_CALLBACK(on_draw), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     if (std::getenv("QV_PROMPT_STAMP")) g_signal_connect(window, "realize", G_CALLBACK(on_realize), nullptr);
+    note_start_step("main window");
     gtk_widget_show_all(window);
+    note_start_step("main window shown");
     gtk_main();
     return 0;
 }

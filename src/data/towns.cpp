@@ -81,13 +81,24 @@ int16_t first_kind_with_tval_sval(int tval, int sval) {
 
 namespace {
 
-void fill_sale_table(store_record* store, int number) {
+// The kinds of each store's sale row, looked up once for all the towns.
+struct sale_kinds {
+    bool found;
+    int16_t count;
+    int16_t kinds[store_sale_slots];
+};
+
+void fill_sale_table(store_record* store, int number, sale_kinds& row) {
+    if (!row.found) {
+        row.found = true;
+        for (const store_sale_pair& pair : store_sale_rows[number]) {
+            int16_t kind = first_kind_with_tval_sval(pair.tval, pair.sval);
+            if (kind != 0) row.kinds[row.count++] = kind;
+        }
+    }
     store->sale_size = store_sale_slots;
     store->sale_table = allocate_records<int16_t>(store_sale_slots);
-    for (const store_sale_pair& pair : store_sale_rows[number]) {
-        int16_t kind = first_kind_with_tval_sval(pair.tval, pair.sval);
-        if (kind != 0) store->sale_table[store->sale_count++] = kind;
-    }
+    for (int16_t i = 0; i < row.count; ++i) store->sale_table[store->sale_count++] = row.kinds[i];
 }
 
 }  // namespace
@@ -96,6 +107,7 @@ int init_towns_and_stores() {
     release_towns();
     town_list = allocate_records<town_record>(town_count);
     towns_made = town_count;
+    sale_kinds rows[stores_per_town] = {};
     // Counted in int: an unsigned town_count - 1 would wrap for no towns.
     for (int t = 1; t < static_cast<int>(town_count); ++t) {
         town_record& town = town_list[t];
@@ -105,7 +117,7 @@ int init_towns_and_stores() {
             store_record* store = &town.stores[s];
             store->capacity = s == store_home ? home_stock_room : store_stock_room;
             store->stock = allocate_records<object_record>(store->capacity);
-            if (store_has_sale_table(s)) fill_sale_table(store, s);
+            if (store_has_sale_table(s)) fill_sale_table(store, s, rows[s]);
         }
     }
     return 0;

@@ -22,6 +22,12 @@ void* allocate_bytes(size_t size) {
 }
 
 void* allocate_zeroed(size_t size) {
+    if (size == 0) return nullptr;
+    if (!allocation_hook) {
+        // Large blocks come as fresh pages that are zero already: calloc leaves
+        // them untouched until they are used.
+        if (void* block = std::calloc(1, size)) return block;
+    }
     void* block = allocate_bytes(size);
     if (block) std::memset(block, 0, size);
     return block;

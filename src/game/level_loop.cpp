@@ -1,5 +1,7 @@
 #include "game/level_loop.h"
 
+#include <array>
+
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "data/quests.h"
@@ -105,21 +107,42 @@ bool run_game_turn() {
     return true;
 }
 
-} // namespace
-
-int monster_speed_this_turn(const monster_record& monster) {
-    int speed = monster.speed;
-    if (ironman_nightmare) speed = speed + 5 > 199 ? 199 : speed + 5;
-    if (monster.fast) speed = speed + 10 > 199 ? 199 : speed + 10;
-    if (monster.slow) speed = speed - 10 < 0 ? 0 : speed - 10;
+constexpr int speed_this_turn(int speed, bool nightmare, bool fast, bool slow) {
+    if (nightmare) speed = speed + 5 > 199 ? 199 : speed + 5;
+    if (fast) speed = speed + 10 > 199 ? 199 : speed + 10;
+    if (slow) speed = speed - 10 < 0 ? 0 : speed - 10;
     return speed;
 }
 
+// The gain of every monster speed, hasted (+256) or slowed (+512) or both,
+// out of nightmare mode and in it: looked up for every monster every game
+// turn.
+using speed_gains = std::array<uint8_t, 1024>;
+constexpr std::array<speed_gains, 2> monster_gains = [] {
+    std::array<speed_gains, 2> gains{};
+    for (int nightmare = 0; nightmare < 2; ++nightmare)
+        for (int i = 0; i < 1024; ++i)
+            gains[nightmare][i] = energy_for_speed(speed_this_turn(i & 255, nightmare, i & 256, i & 512));
+    return gains;
+}();
+static_assert(sizeof(monster_record{}.speed) == 1, "a speed indexes 256 gains");
+
+} // namespace
+
+int monster_speed_this_turn(const monster_record& monster) {
+    return speed_this_turn(monster.speed, ironman_nightmare, monster.fast, monster.slow);
+}
+
 void grant_monster_energy() {
+    const speed_gains& gains = monster_gains[ironman_nightmare != 0];
     for (int i = monster_high_water - 1; i >= 1; --i) {
         monster_record& monster = monster_list[i];
-        if (monster.race == 0) continue;
-        monster.energy = static_cast<int16_t>(monster.energy - energy_for_speed(monster_speed_this_turn(monster)));
+        // Haste and slowness are rare: the plain speed's gain unless either is on.
+        int at = monster.speed;
+        if (monster.fast | monster.slow) at |= (monster.fast != 0) << 8 | (monster.slow != 0) << 9;
+        const int gain = gains[at];
+        // A free record keeps its counter; chosen without a branch.
+        monster.energy = static_cast<int16_t>(monster.energy - (monster.race != 0 ? gain : 0));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "monsters/monster_movement.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "data/info_records.h"
 #include "effects/projection_path.h"
@@ -49,6 +52,100 @@ bool has_ranged_attack(const race_info& race) {
     return (race.flags4 & ranged_word1) || (race.flags5 & ranged_word2) || (race.flags6 & ranged_word3);
 }
 
+// Where each grid of the window round a monster (rows and columns -9..9
+// from it) lies in the rings: its ring and place in it; ring 0 for the
+// monster's own grid and the corners outside ring 9.
+struct ring_place {
+    int8_t ring, index;
+};
+using ring_place_row = std::array<ring_place, 19>;
+constexpr std::array<ring_place_row, 19> ring_places = [] {
+    std::array<ring_place_row, 19> places{};
+    for (int k = 1; k <= 9; ++k)
+        for (int i = 0; i < distance_rings[k].count; ++i)
+            places[distance_rings[k].offsets[i].dy + 9][distance_rings[k].offsets[i].dx + 9] = {
+                static_cast<int8_t>(k), static_cast<int8_t>(i)};
+    return places;
+}();
+
+// A straight path from a monster to a grid of a ring crosses at most one
+// grid of each inner ring (each step takes it one or two rings out): its
+// place there, or no_grid, which stands for a bit every ring's mask has.
+// And the least range that lets it pass them (INT16_MIN when it crosses
+// none).
+constexpr int no_grid = 63;
+static_assert(std::size(distance_ring{}.offsets) <= no_grid, "a ring's grids leave bit 63 free");
+struct ring_path {
+    uint8_t crossed[9];  // by ring 1..8
+    int16_t need;
+};
+struct ring_path_table {
+    ring_path paths[10][48];
+    // Every path arrives, crossing only grids of inner rings, one a ring,
+    // the first in ring 1, and never two rings in a row without one.
+    bool sound;
+};
+constexpr ring_path_table make_ring_paths() {
+    ring_path_table table{};
+    table.sound = true;
+    for (int k = 1; k <= 9; ++k) {
+        for (int i = 0; i < distance_rings[k].count; ++i) {
+            const int ty = distance_rings[k].offsets[i].dy, tx = distance_rings[k].offsets[i].dx;
+            ring_path& path = table.paths[k][i];
+            for (uint8_t& at : path.crossed) at = no_grid;
+            path.need = INT16_MIN;
+            projection_walk walk(0, 0, ty, tx);
+            walk.advance();
+            int last = 0;
+            for (int n = 1; walk.row != ty || walk.column != tx; ++n) {
+                const ring_place at = ring_places[walk.row + 9][walk.column + 9];
+                if (n > 9 || at.ring <= last || at.ring > last + 2 || (last == 0 && at.ring != 1) || at.ring >= k) {
+                    table.sound = false;
+                    break;
+                }
+                last = at.ring;
+                path.crossed[at.ring] = static_cast<uint8_t>(at.index);
+                path.need = static_cast<int16_t>(std::max<int>(path.need, n + walk.slants / 2 + 1));
+                walk.advance();
+            }
+            if (k > last + 2 || (k > 1 && last == 0)) table.sound = false;
+        }
+    }
+    return table;
+}
+constexpr ring_path_table ring_paths = make_ring_paths();
+static_assert(ring_paths.sound);
+
+// The grids round a monster that a straight path stopping at monsters
+// passes, a mask of each ring in ring order, filled in ring by ring.
+struct open_ring_grids {
+    uint64_t rings[9] = {};
+    int range = path_range();
+    bool shut = false;  // no path reaches past the rings filled so far
+
+    // The ring's grids, a bit each in ring order. Every path to ring 2 and
+    // beyond starts in ring 1, and none leaps two rings at once: past a ring
+    // 1 it cannot pass, or two rings in a row, nothing is reached.
+    void add_ring(int k, uint64_t open) {
+        if (k >= 9) return;
+        rings[k] = open | uint64_t{1} << no_grid;
+        shut = shut || (open == 0 && (k == 1 || rings[k - 1] == uint64_t{1} << no_grid));
+    }
+    // The path to the grid of ring k at i arrives: it passes every grid it
+    // crosses (all of inner rings, filled already) within its range.
+    // Inline, so that a known ring unrolls the test.
+    [[gnu::always_inline]] bool path_arrives(int k, int i) const {
+        const ring_path& path = ring_paths.paths[k][i];
+        uint64_t passes = 1;
+        for (int j = 1; j < k; ++j) passes &= rings[j] >> path.crossed[j];
+        return (passes & 1) != 0 && range >= path.need;
+    }
+};
+
+// A grid inside the border that a path stopping at monsters passes: not
+// wall-like, and with no monster.
+bool path_passes(const grid_cell& grid) { return !wall_like(grid.cell_feature) & (grid.cell_monster <= 0); }
+
 // A straight path from the monster (stopping at a monster when asked)
 // arrives at the grid.
 bool path_arrives(const monster_record& monster, int row, int col, uint32_t flags) {
@@ -61,31 +158,29 @@ bool path_arrives(const monster_record& monster, int row, int col, uint32_t flag
 // list it heads.
 void directions_from_vector(int dy, int dx, direction_list& list) {
     const int ay = std::abs(dy), ax = std::abs(dx);
-    int first;
-    if (ay > 2 * ax) {
-        first = dy >= 0 ? 8 : 2;
-    } else if (ax > 2 * ay) {
-        first = dx > 0 ? 4 : 6;
-    } else if (dy >= 0) {
-        first = dx <= 0 ? 9 : 7;
-    } else {
-        first = dx <= 0 ? 3 : 1;
-    }
+    // Mostly along the rows, mostly along the columns, or a diagonal; then
+    // the first direction by the sides of dy and dx, and the tie-break test:
+    // north and south by the side of dx, east and west by the side of dy,
+    // diagonals by the longer axis. Looked up: the vectors of a crowd point
+    // every way, and branches on them would mostly guess wrong.
+    const int axis = (ay > 2 * ax) ? 0 : (ax > 2 * ay) ? 1 : 2;
+    static constexpr int8_t firsts[3][2][2] = {{{2, 2}, {8, 8}}, {{6, 4}, {6, 4}}, {{3, 1}, {9, 7}}};
+    const int first = firsts[axis][dy >= 0][dx > 0];
+    const bool tests[3] = {dx < 0, dy < 0, ay > ax};
+    const bool test = tests[axis];
     // By the first direction: the list when the tie-break test holds, and
     // when it does not.
     struct fan {
-        int when[5], otherwise[5];
+        int8_t lists[2][5];
     };
     static constexpr fan fans[10] = {
         {},
-        {{1, 2, 4, 3, 7}, {1, 4, 2, 7, 3}}, {{2, 3, 1, 6, 4}, {2, 1, 3, 4, 6}}, {{3, 2, 6, 1, 9}, {3, 6, 2, 9, 1}},
-        {{4, 1, 7, 2, 8}, {4, 7, 1, 8, 2}}, {},                                 {{6, 3, 9, 2, 8}, {6, 9, 3, 8, 2}},
-        {{7, 8, 4, 9, 1}, {7, 4, 8, 1, 9}}, {{8, 9, 7, 6, 4}, {8, 7, 9, 4, 6}}, {{9, 8, 6, 7, 3}, {9, 6, 8, 3, 7}},
+        {{{1, 4, 2, 7, 3}, {1, 2, 4, 3, 7}}}, {{{2, 1, 3, 4, 6}, {2, 3, 1, 6, 4}}}, {{{3, 6, 2, 9, 1}, {3, 2, 6, 1, 9}}},
+        {{{4, 7, 1, 8, 2}, {4, 1, 7, 2, 8}}}, {},                                   {{{6, 9, 3, 8, 2}, {6, 3, 9, 2, 8}}},
+        {{{7, 4, 8, 1, 9}, {7, 8, 4, 9, 1}}}, {{{8, 7, 9, 4, 6}, {8, 9, 7, 6, 4}}}, {{{9, 6, 8, 3, 7}, {9, 8, 6, 7, 3}}},
     };
-    // Diagonals break ties by the longer axis; straight north and south by
-    // the side of dx, east and west by the side of dy.
-    const bool test = (first == 8 || first == 2) ? dx < 0 : (first == 6 || first == 4) ? dy < 0 : ay > ax;
-    const int* chosen = test ? fans[first].when : fans[first].otherwise;
+    const int8_t* chosen = fans[first].lists[test];
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i) list[i] = chosen[i];
 }
 
@@ -99,18 +194,18 @@ bool monster_wants_to_flee(int index) {
         const int p = player.pet_follow_distance;
         return p < 0 && monster.distance <= -p;
     }
-    if (monster.distance > 25) return false;
-    if (monster.afraid) return true;
-    if (monster.distance <= 5) return false;
-
+    // Far away it stays; afraid it runs; near it stands; else by levels, and
+    // between close levels by the shares of hit points. Every test is worked
+    // out and then combined: they go either way from monster to monster.
     const uint64_t m_lev = race->level + (index & 8) + 25, p_lev = static_cast<uint16_t>(player.level);
-    if (m_lev > p_lev + 4) return false;
-    if (m_lev + 4 <= p_lev) return true;
     // Wide products: hit points of thousands times levels pass 32 bits.
     const uint64_t m_chp = static_cast<uint16_t>(monster.hit_points);
     const uint64_t m_mhp = static_cast<uint16_t>(monster.max_hit_points);
     const uint64_t p_chp = static_cast<uint16_t>(player.hp), p_mhp = static_cast<uint16_t>(player.max_hp);
-    return p_mhp * (m_lev * m_mhp + 4 * m_chp) < m_mhp * (p_lev * p_mhp + 4 * p_chp);
+    const bool weaker_by_hit_points = p_mhp * (m_lev * m_mhp + 4 * m_chp) < m_mhp * (p_lev * p_mhp + 4 * p_chp);
+    const bool far = monster.distance > 25, near = monster.distance <= 5;
+    const bool stronger = m_lev > p_lev + 4, weaker = m_lev + 4 <= p_lev;
+    return !far && (monster.afraid != 0 || (!near && !stronger && (weaker || weaker_by_hit_points)));
 }
 
 bool choose_move_directions(int index, direction_list& list) {
@@ -128,15 +223,24 @@ bool choose_move_directions(int index, direction_list& list) {
     const grid_cell& own = grid_at(monster.row, monster.column);
     if (!simple_monsters() && !will_run && !(monster.status & (status_pet | status_friendly)) &&
         race_has(*race, friends) &&
-        (grids_in_sight(monster.row, monster.column, player_row, player_col) || own.flow_cost < 10)) {
+        (own.flow_cost < 10 || grids_in_sight(monster.row, monster.column, player_row, player_col))) {
         if (race_has(*race, animal) && !passes_walls(*race)) {
             int room = 0;
+            // The player's neighbours are mostly of one or two grounds: the
+            // race is asked about each ground once in a row.
+            int asked = -1;
+            bool suits = false;
             for (int n = 0; n < 8; ++n) {
                 const int y = player_row + neighbour_dy[n], x = player_col + neighbour_dx[n];
                 if (!grid_in_level(y, x)) continue;
                 // Only open ground counts as room to attack from.
                 const uint8_t f = grid_at(y, x).cell_feature;
-                if (!wall_like(f) && race_suits_terrain(f, monster.race)) ++room;
+                if (wall_like(f)) continue;
+                if (f != asked) {
+                    asked = f;
+                    suits = race_suits_terrain(f, monster.race);
+                }
+                room += suits;
             }
             const int most = player.max_hp + player.max_mana;
             const int spirit = most > 0 ? (player.hp + player.mana) * 8 / most : 0;
@@ -199,17 +303,19 @@ bool follow_noise_flow(int index, int* row, int* col) {
     }
     if (own.cell_info & grid_in_view) return false;
 
+    // The neighbours chosen among without a branch on each: which is best
+    // changes from monster to monster and turn to turn. One outside the
+    // level counts as never reached.
+    static constexpr grid_cell never_reached{};
     int best_stamp = 0, best_cost = 999, best = -1;
+#pragma GCC unroll 8
     for (int n = 7; n >= 0; --n) {
         const int y = monster.row + neighbour_dy[n], x = monster.column + neighbour_dx[n];
-        if (!grid_in_level(y, x)) continue;
-        const grid_cell& grid = grid_at(y, x);
-        if (grid.flow_stamp == 0) continue;
-        if (grid.flow_stamp >= best_stamp && grid.flow_cost <= best_cost) {
-            best_stamp = grid.flow_stamp;
-            best_cost = grid.flow_cost;
-            best = n;
-        }
+        const grid_cell& grid = grid_in_level(y, x) ? grid_at(y, x) : never_reached;
+        const bool takes = (grid.flow_stamp != 0) & (grid.flow_stamp >= best_stamp) & (grid.flow_cost <= best_cost);
+        best_stamp = takes ? grid.flow_stamp : best_stamp;
+        best_cost = takes ? grid.flow_cost : best_cost;
+        best = takes ? n : best;
     }
     if (best < 0) return false;
     // Far enough along the step that the vector points the monster into it,
@@ -289,15 +395,18 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
     const uint8_t player_stamp = player_grid().flow_stamp;
     int best = 0, taken_row = 0, taken_col = 0;
     bool taken = false;
+    open_ring_grids open;
     for (int k = 1; k <= 9; ++k) {
         const distance_ring& ring = distance_rings[k];
+        uint64_t passes = 0;
         for (int i = 0; i < ring.count; ++i) {
             const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
             if (!grid_inside_border(y, x)) continue;
             const grid_cell& grid = grid_at(y, x);
+            passes |= static_cast<uint64_t>(path_passes(grid)) << i;
             if (wall_like(grid.cell_feature)) continue;
             if (flow_in_use() && (grid.flow_stamp < player_stamp || grid.flow_cost > own.flow_cost + 2 * k)) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
+            if (!open.path_arrives(k, i)) continue;
             const int d = grid_distance(y, x, player_row, player_col);
             if (d <= best) continue;
             taken_row = y;
@@ -306,7 +415,8 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
             // Grids out of the player's view are worth five times as much.
             best = (grid.cell_info & grid_in_view) ? d : 5 * d;
         }
-        if (best > monster.distance + k) break;
+        open.add_ring(k, passes);
+        if (best > monster.distance + k || open.shut) break;
     }
     if (!taken) return false;
     *dy = monster.row - taken_row;
@@ -316,50 +426,102 @@ bool seek_safe_grid(int index, int* dy, int* dx) {
 
 static_assert(sizeof(uint64_t) * 8 >= std::size(distance_ring{}.offsets), "a ring's grids fit in a word");
 
-bool seek_hiding_grid(int index, int* dy, int* dx) {
-    const monster_record& monster = monster_list[index];
-    const grid_cell& own = grid_at(monster.row, monster.column);
-    // The rows the rings reach; a monster ten grids or more inside the
-    // border has all of them inside it.
-    const bool away_from_edge = monster.row >= 10 && monster.row < level_height - 10 && monster.column >= 10 &&
-                                monster.column < level_width - 10;
-    const grid_cell* rows[19];
-    for (int r = 0; r < 19; ++r) {
-        const int y = monster.row + r - 9;
-        rows[r] = y >= 0 && y < cave_row_count ? cave_rows[y] : nullptr;
+namespace {
+
+// The search for a hiding grid, ring by ring from the monster out.
+struct hiding_search {
+    int row, col;    // the monster's grid
+    int py, px;      // the player's, from the monster's
+    bool near_edge;  // some rings reach past the border
+    ring_place player_at;
+    const grid_cell* rows[19];  // level rows row - 9 .. row + 9 as the rings reach them
+    open_ring_grids open;
+    bool found = false;  // a hiding grid was taken
+
+    void take_row(int r) {
+        const int y = row + r - 9;
+        rows[r] = y >= 0 && y < level_height ? cave_rows[y] : nullptr;
     }
-    int best = 999, taken_row = 0, taken_col = 0;
-    bool taken = false;
-    for (int k = 1; k <= 9 && !taken; ++k) {
+
+    // The grids of ring k that paths pass (path_passes) and those of them
+    // that hide: empty and out of the player's view, a bit each in ring
+    // order, tested all at once: most grids near a monster fail here, and
+    // branching on each would stall on every other one. Near the edge, grids
+    // outside the border count as walls.
+    template <int k, bool edge>
+    void ring_bits(uint64_t& hiding, uint64_t& passes) const {
         const distance_ring& ring = distance_rings[k];
-        // The ring's open, empty grids out of the player's view, a bit each
-        // in ring order, tested all at once: most grids near a monster fail
-        // here, and branching on each would stall on every other one.
-        uint64_t hiding = 0;
+        hiding = passes = 0;
+        // Unrolled, so that each grid's offsets are constants: most searches
+        // end in the first rings, where the loop would cost as much as the tests.
+#pragma GCC unroll 16
         for (int i = 0; i < ring.count; ++i) {
-            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            const bool inside = away_from_edge || grid_inside_border(y, x);
-            const grid_cell& grid = inside ? rows[ring.offsets[i].dy + 9][x] : own;
-            const bool hides = inside & !wall_like(grid.cell_feature) & (grid.cell_monster == 0) &
-                               !(grid.cell_info & grid_in_view) & !(y == player_row && x == player_col);
+            const int oy = ring.offsets[i].dy, x = col + ring.offsets[i].dx;
+            if (edge && !grid_inside_border(row + oy, x)) continue;
+            const grid_cell& grid = rows[oy + 9][x];
+            const bool passable = path_passes(grid);
+            const bool hides = passable & (grid.cell_monster == 0) & !(grid.cell_info & grid_in_view);
             hiding |= static_cast<uint64_t>(hides) << i;
+            passes |= static_cast<uint64_t>(passable) << i;
         }
+    }
+
+    // Ring k's grid nearest to the player, the first of them in ring order,
+    // among those that hide, are two grids or more from the player and that
+    // a path reaches: the least of distance and place, chosen without a
+    // branch on each grid. True when the search ends here: with that grid
+    // (found), or because no path reaches past this ring.
+    template <int k>
+    bool ring(int* dy, int* dx) {
+        take_row(9 - k);
+        take_row(9 + k);
+        uint64_t hiding, passes;
+        if (near_edge) {
+            ring_bits<k, true>(hiding, passes);
+        } else {
+            ring_bits<k, false>(hiding, passes);
+        }
+        if (player_at.ring == k) hiding &= ~(uint64_t{1} << player_at.index);
+        open.add_ring(k, passes);
+        const distance_ring& ring = distance_rings[k];
+        unsigned best = UINT_MAX;
         for (; hiding != 0; hiding &= hiding - 1) {
             const int i = std::countr_zero(hiding);
-            const int y = monster.row + ring.offsets[i].dy, x = monster.column + ring.offsets[i].dx;
-            const int d = grid_distance(y, x, player_row, player_col);
-            if (d < 2 || d >= best) continue;
-            if (!path_arrives(monster, y, x, path_stop_at_monster)) continue;
-            best = d;
-            taken_row = y;
-            taken_col = x;
-            taken = true;
+            const unsigned d = static_cast<unsigned>(grid_distance(ring.offsets[i].dy, ring.offsets[i].dx, py, px));
+            const unsigned key = (d << 8) | static_cast<unsigned>(i);
+            const bool takes = (d >= 2) & open.path_arrives(k, i) & (key < best);
+            best = takes ? key : best;
         }
+        if (best == UINT_MAX) return open.shut;
+        const int taken = static_cast<int>(best & 0xFF);
+        *dy = -ring.offsets[taken].dy;
+        *dx = -ring.offsets[taken].dx;
+        found = true;
+        return true;
     }
-    if (!taken) return false;
-    *dy = monster.row - taken_row;
-    *dx = monster.column - taken_col;
-    return true;
+};
+
+}  // namespace
+
+bool seek_hiding_grid(int index, int* dy, int* dx) {
+    const monster_record& monster = monster_list[index];
+    hiding_search search;
+    search.row = monster.row;
+    search.col = monster.column;
+    search.py = player_row - search.row;
+    search.px = player_col - search.col;
+    // A monster ten grids or more inside the border has all the rings inside it.
+    search.near_edge = !(search.row >= 10 && search.row < level_height - 10 && search.col >= 10 &&
+                         search.col < level_width - 10);
+    // The player's grid, when the rings reach it, never hides.
+    search.player_at = std::abs(search.py) <= 9 && std::abs(search.px) <= 9
+                           ? ring_places[search.py + 9][search.px + 9]
+                           : ring_place{};
+    search.take_row(9);
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        (search.ring<k + 1>(dy, dx) || ...);
+    }(std::make_integer_sequence<int, 9>{});
+    return search.found;
 }
 
 bool seek_enemy_directions(const monster_record& monster, direction_list& list) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr race_flag race_smart = race_flag_named("SMART");
 constexpr race_flag race_stupid = race_flag_named("STUPID");
-constexpr race_flag race_wild_town = race_flag_named("WILD_TOWN");
-constexpr race_flag race_wild_too = race_flag_named("WILD_TOO");
 
 // The pain of a symbol class: its words as the share of hit points left
 // falls below 95, 75, 50, 35, 20 and 10 percent. Classes are tried in order;
@@ -145,8 +143,6 @@ bool player_has(const defence_bit& row) {
     return player.max_mana == 0; // the one defence that is an absence
 }
 
-constexpr uint32_t ally_bits = status_pet | status_friendly;
-
 }  // namespace
 
 void say_monster_pain(int index, int damage) {
@@ -196,12 +192,5 @@ void provoke_ally(monster_record& monster) {
 bool monsters_hostile_to_each_other(const monster_record& a, const monster_record& b) {
     const race_info* ra = race_entry(a.race);
     const race_info* rb = race_entry(b.race);
-    if (!ra || !rb) return false;
-    const auto wild = [](const race_info& r) { return race_has(r, race_wild_town) || race_has(r, race_wild_too); };
-    if (wild(*ra) && wild(*rb) && !(a.status & status_pet) && !(b.status & status_pet)) return false;
-    if ((race_has(*ra, race_evil) && race_has(*rb, race_good)) || (race_has(*ra, race_good) && race_has(*rb, race_evil)))
-        return true;
-    if ((a.status & status_angered) || (b.status & status_angered)) return false;
-    const bool a_hostile = !(a.status & ally_bits), b_hostile = !(b.status & ally_bits);
-    return a_hostile != b_hostile;
+    return ra && rb && monster_races_hostile(a, *ra, b, *rb);
 }

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct monster_record;
+#include "data/info_records.h"
+#include "monsters/monster_record.h"
+#include "monsters/race_flags.h"
 
 // The monster's reaction to damage just taken, by its race's symbol and the
 // share of hit points left.
@@ -48,3 +50,20 @@ void provoke_ally(monster_record& monster);
 
 // Whether the two monsters fight each other.
 bool monsters_hostile_to_each_other(const monster_record& a, const monster_record& b);
+
+// The same for two monsters whose races are at hand. Wild monsters that are
+// not pets leave each other alone; good and evil fight; else a monster on
+// the player's side and one against him fight, unless either was turned
+// against the player. Inline and worked out as bits: the step of every
+// monster into another asks it.
+inline bool monster_races_hostile(const monster_record& a, const race_info& ra, const monster_record& b,
+                                  const race_info& rb) {
+    constexpr race_flag wild_town = race_flag_named("WILD_TOWN"), wild_too = race_flag_named("WILD_TOO");
+    const auto wild = [](const race_info& r) { return race_has(r, wild_town) | race_has(r, wild_too); };
+    const bool both_wild = wild(ra) & wild(rb) & !((a.status | b.status) & status_pet);
+    const bool good_and_evil =
+        (race_has(ra, race_evil) & race_has(rb, race_good)) | (race_has(ra, race_good) & race_has(rb, race_evil));
+    const bool angered = ((a.status | b.status) & status_angered) != 0;
+    const bool sides_differ = !(a.status & ally_bits) != !(b.status & ally_bits);
+    return !both_wild && (good_and_evil || (!angered && sides_differ));
+}

@@ -49,6 +49,8 @@ constexpr uint32_t status_angered = 0x200000; // a former pet or friend turned h
 constexpr uint32_t status_clone = 0x400000;
 constexpr uint32_t status_pet = 0x800000;
 constexpr uint32_t status_friendly = 0x10000000;
+// A pet or a friendly monster: on the player's side.
+constexpr uint32_t ally_bits = status_pet | status_friendly;
 
 // monster_list_capacity records (data/maxima.h), zero-filled at start-up;
 // record 0 is never used, so index 0 means no monster everywhere.

@@ -69,11 +69,14 @@ void run_monster_turns(int threshold) {
     player_noise = 1u << (30 - std::clamp<int>(player.skill_stealth, 0, 30));
 
     for (int index = monster_high_water - 1; index >= 1; --index) {
-        if (player.leaving) break;
+        // Most monsters are not due; those that are not, and have no mark of
+        // a birth to clear, are passed over in a loop of their own: nothing
+        // runs while it does, so the leaving flag cannot change in it.
+        while (index >= 1 && monster_list[index].energy > threshold &&
+               !(monster_list[index].state & state_born_this_pass))
+            --index;
+        if (index < 1 || player.leaving) break;
         monster_record& monster = monster_list[index];
-        // Most monsters are not due; one that is not, and has no mark of a
-        // birth to clear, is passed over at once.
-        if (monster.energy > threshold && !(monster.state & state_born_this_pass)) continue;
         const race_info* race = race_entry(monster.race);
         if (!race) continue;
         if (monster.state & state_born_this_pass) {

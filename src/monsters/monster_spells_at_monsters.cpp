@@ -538,14 +538,7 @@ int find_spell_target(int index, monster_record& caster, const race_info& race, 
 
 }  // namespace
 
-bool cast_monster_spell_at_monster(int index) {
-    monster_record* caster = live_monster(index);
-    if (!caster) return false;
-    race_info* race = race_entry(caster->race);
-    if (!race || caster->confused) return false;
-    const int frequency = (race->spell_freq + race->spell_freq2) / 2;
-    if (frequency == 0 || draw(100) >= frequency) return false;
-
+bool cast_drawn_spell_at_monster(int index, monster_record* caster, race_info* race) {
     uint32_t w1 = 0, w2 = 0, w3 = 0;
     const int target = find_spell_target(index, *caster, *race, &w1, &w2, &w3);
     if (target == 0) return false;

@@ -532,21 +532,9 @@ void carry_out(cast& c, int spell) {
 
 }  // namespace
 
-bool cast_monster_spell_at_player(int index) {
-    monster_record* monster = live_monster(index);
-    if (!monster) return false;
-    race_info* race = race_entry(monster->race);
-    if (!race) return false;
+bool cast_drawn_spell_at_player(int index, monster_record* monster, race_info* race, int frequency) {
     monster_record& m = *monster;
-    if (m.confused) {
-        m.hurt_by_row = m.hurt_by_column = 0;
-        return false;
-    }
-    if ((m.state & state_hold_spells) || (m.status & (status_pet | status_friendly))) return false;
-
     const bool simple = simple_monsters();
-    const int frequency = (race->spell_freq + race->spell_freq2) / 2;
-    if (frequency == 0 || draw(100) >= frequency) return false;
     bool no_innate = false;
     if (!simple) no_innate = draw(100) >= 2 * frequency;
 

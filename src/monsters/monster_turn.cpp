@@ -484,8 +484,8 @@ void take_one_monster_turn(int index) {
     if (timed_states_end_turn(index, monster, race)) return;
     if (breeds(monster, race)) return;
     speak(race_index, monster, race);
-    if (cast_monster_spell_at_player(index)) return;
-    if (cast_monster_spell_at_monster(index)) return;
+    if (cast_live_monster_spell_at_player(index, monster, race)) return;
+    if (cast_live_monster_spell_at_monster(index, monster, race)) return;
 
     direction_list list{};
     if (!choose_directions(index, monster, race, list)) return;
@@ -548,10 +548,13 @@ void take_one_monster_turn(int index) {
             if (!in_way) continue;
             monster_record& other = *in_way;
             const race_info* other_race = race_entry(other.race);
-            const int64_t power = int64_t(race.level) * race.exp;
-            const int64_t other_power = other_race ? int64_t(other_race->level) * other_race->exp : 0;
-            if ((race_has(race, kill_body) && power > other_power && !wall_like(grid.cell_feature)) ||
-                monsters_hostile_to_each_other(monster, other) || monster.confused) {
+            // The powers are weighed only for a race that tramples: few do.
+            const auto stronger = [&] {
+                const int64_t other_power = other_race ? int64_t(other_race->level) * other_race->exp : 0;
+                return int64_t(race.level) * race.exp > other_power;
+            };
+            if ((race_has(race, kill_body) && stronger() && !wall_like(grid.cell_feature)) ||
+                (other_race && monster_races_hostile(monster, race, other, *other_race)) || monster.confused) {
                 if (race_has(race, kill_body)) learn_race_flag(race, kill_body);
                 if (other.race != 0 && other.hit_points >= 0 && monster_blows_on_monster(index, grid.cell_monster))
                     return;
@@ -583,8 +586,8 @@ void take_one_monster_turn(int index) {
 
     // A monster that got nowhere tries a spell instead.
     if (!marks.did_turn && !marks.did_move && !monster.afraid && !simple_monsters()) {
-        if (!cast_monster_spell_at_player(index)) {
-            if (cast_monster_spell_at_player(index)) return;
+        if (!cast_live_monster_spell_at_player(index, monster, race)) {
+            if (cast_live_monster_spell_at_player(index, monster, race)) return;
         } else if (!still_here(index, race_index)) {
             return;
         }

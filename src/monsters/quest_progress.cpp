@@ -28,8 +28,6 @@ namespace {
 // Steps of the staircase's walk away from grids it may not replace.
 constexpr int staircase_steps = 1000;
 
-constexpr uint32_t ally_bits = status_pet | status_friendly;
-
 bool counts(const quest_record& q, int race) {
     switch (q.type) {
     case quest_type_kill:

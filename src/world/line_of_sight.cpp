@@ -21,28 +21,13 @@ constexpr int nearby_grid_draws = 5000;
 
 }  // namespace
 
-namespace {
-
-// Integer Newton steps from d towards the square root of s; d never
-// reaches 0. In the narrower type where the squares fit, whose division is
-// the quicker.
-template <class T>
-T newton_root(T s, T d) {
-    for (T c = (s - d * d) / (2 * d); c != 0; c = (s - d * d) / (2 * d)) d += c;
-    return d;
-}
-
-}  // namespace
-
-int grid_distance(int y1, int x1, int y2, int x2) {
-    const int dy = std::abs(y1 - y2), dx = std::abs(x1 - x2);
-    const int d = approximate_distance(dy, dx);
-    if (dy == 0 || dx == 0) return d;
-    // Every distance on a level: both differences below 2^14, so that the
-    // sum of squares and every step stay within 32 bits.
-    if (dy < (1 << 14) && dx < (1 << 14)) return newton_root<int32_t>(dy * dy + dx * dx, d);
-    return static_cast<int>(newton_root<int64_t>(int64_t(dy) * dy + int64_t(dx) * dx, d));
-}
+constexpr std::array<grid_distance_row, cave_row_count> grid_distances = [] {
+    std::array<grid_distance_row, cave_row_count> table{};
+    for (int dy = 0; dy < cave_row_count; ++dy)
+        for (int dx = 0; dx < cave_column_count; ++dx) table[dy][dx] = static_cast<uint8_t>(axis_grid_distance(dy, dx));
+    return table;
+}();
+static_assert(axis_grid_distance(cave_row_count - 1, cave_column_count - 1) <= UINT8_MAX);
 
 bool grids_in_sight(int y1, int x1, int y2, int x2) {
     // A lambda rather than the function itself, so that the test inlines.

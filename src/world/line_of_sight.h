@@ -1,6 +1,10 @@
 // Distance, line of sight and the player's sight of a grid: the geometry that
 // every subsystem shares. A grid blocks when its feature is wall-like.
 #pragma once
+#include <array>
+#include <cstdint>
+
+#include "world/cave_grid.h"
 
 // The larger of two axis differences plus half the smaller (rounded down):
 // the quick estimate of a distance.
@@ -10,9 +14,39 @@ constexpr int approximate_distance(int dy, int dx) {
     return dy > dx ? dy + dx / 2 : dx + dy / 2;
 }
 
+namespace distance_detail {
+// Integer Newton steps from d towards the square root of s; d never
+// reaches 0. In the narrower type where the squares fit, whose division is
+// the quicker.
+template <class T>
+constexpr T newton_root(T s, T d) {
+    for (T c = (s - d * d) / (2 * d); c != 0; c = (s - d * d) / (2 * d)) d += c;
+    return d;
+}
+}  // namespace distance_detail
+
+// The distance of two grids dy rows and dx columns apart (both >= 0).
+constexpr int axis_grid_distance(int dy, int dx) {
+    const int d = approximate_distance(dy, dx);
+    if (dy == 0 || dx == 0) return d;
+    // Every distance on a level: both differences below 2^14, so that the
+    // sum of squares and every step stay within 32 bits.
+    if (dy < (1 << 14) && dx < (1 << 14)) return distance_detail::newton_root<int32_t>(dy * dy + dx * dx, d);
+    return static_cast<int>(distance_detail::newton_root<int64_t>(int64_t(dy) * dy + int64_t(dx) * dx, d));
+}
+
+// Every distance within a level's size, worked out once: the monsters'
+// searches ask for hundreds a turn.
+using grid_distance_row = std::array<uint8_t, cave_column_count>;
+extern const std::array<grid_distance_row, cave_row_count> grid_distances;
+
 // Distance in grids: the quick estimate refined towards the true length of
 // the line, so that it is within one grid of it (mostly above).
-int grid_distance(int y1, int x1, int y2, int x2);
+inline int grid_distance(int y1, int x1, int y2, int x2) {
+    const int dy = y1 < y2 ? y2 - y1 : y1 - y2, dx = x1 < x2 ? x2 - x1 : x1 - x2;
+    if (dy < cave_row_count && dx < cave_column_count) return grid_distances[dy][dx];
+    return axis_grid_distance(dy, dx);
+}
 
 namespace line_detail {
 // The sloped line in terms of its major axis a (which steps every grid, from

@@ -14,11 +14,12 @@ namespace {
 
 constexpr int flow_cost_limit = 32;
 
-// A row of the box a fill can reach, one bit a column, the player's in the
-// middle.
+// A row of the box a fill can reach, one bit a column for its first 64
+// columns, the player's in the middle of them; the box's last column, which
+// only the last step reaches, is kept aside.
 constexpr int box_size = 2 * flow_cost_limit + 1;
-using flow_box_row = unsigned __int128;
-static_assert(sizeof(flow_box_row) * 8 > box_size + 1, "a row and the bit beside it fit in a word");
+using flow_box_row = uint64_t;
+static_assert(sizeof(flow_box_row) * 8 == box_size - 1, "all but the last column fit in a word");
 
 // The grids of one row's bits, counted from column first, get the fill's
 // stamp and cost.
@@ -61,10 +62,15 @@ void recompute_flow_costs() {
     // either axis, so it keeps within a box around the player, each of whose
     // rows is a word of bits; box row r + 1 is level row top + r, and rows 0
     // and box_size + 1 stay empty so that every row has two neighbours. A
-    // row's open grids are read when the fill first comes near it.
+    // row's open grids are read when the fill first comes near it. The box's
+    // last column is as far as the limit, so that only the last step reaches
+    // it, from the word's last column: it is read beside the word and
+    // stamped then.
     const int top = player_row - flow_cost_limit, left = player_col - flow_cost_limit;
     const int first = std::max(left, 0), last = std::min(left + box_size, static_cast<int>(level_width)) - 1;
+    const bool last_column_inside = last == left + box_size - 1;
     flow_box_row open[box_size + 2] = {}, front[box_size + 2] = {};
+    bool open_at_last_column[box_size + 2] = {};
     auto read_open_row = [&](int r) {
         const int y = top + r - 1;
         if (y < 0 || y >= level_height) return;
@@ -73,11 +79,12 @@ void recompute_flow_costs() {
         auto passes = [&](int x) {
             return static_cast<uint64_t>(!blocks_flow(row[x].cell_feature) & (row[x].flow_stamp != g));
         };
-        // The box's first 64 columns make the low word, its last the high one.
-        uint64_t low_bits = 0;
-        for (int x = first, end = std::min(last, left + 63); x <= end; ++x) low_bits |= passes(x) << (x - left);
-        const uint64_t high_bits = last == left + 64 ? passes(last) : 0;
-        open[r] = flow_box_row(high_bits) << 64 | low_bits;
+        // From the row's last column back to its first, each bit shifted in
+        // below the others.
+        uint64_t bits = 0;
+        for (int x = std::min(last, left + box_size - 2); x >= first; --x) bits = bits << 1 | passes(x);
+        open[r] = bits << (first - left);
+        open_at_last_column[r] = last_column_inside && passes(left + box_size - 1);
     };
     const int centre = flow_cost_limit + 1;
     front[centre] = flow_box_row(1) << flow_cost_limit;
@@ -97,17 +104,20 @@ void recompute_flow_costs() {
         flow_box_row above = front[from - 1];
         for (int r = from; r <= to; ++r) {
             const flow_box_row old = front[r];
-            flow_box_row near = above | old | front[r + 1];
-            near |= near << 1 | near >> 1;
-            const flow_box_row next = near & open[r];
+            const flow_box_row beside = above | old | front[r + 1];
+            const flow_box_row next = (beside | beside << 1 | beside >> 1) & open[r];
             above = old;
             front[r] = next;
+            if (cost == flow_cost_limit && (beside >> (box_size - 2)) && open_at_last_column[r]) {
+                grid_cell& grid = cave_rows[top + r - 1][left + box_size - 1];
+                grid.flow_stamp = g;
+                grid.flow_cost = static_cast<uint8_t>(cost);
+            }
             if (!next) continue;
             low = std::min(low, r);
             high = r;
             open[r] &= ~next;
-            stamp_reached(cave_rows[top + r - 1], left, static_cast<uint64_t>(next), g, cost);
-            stamp_reached(cave_rows[top + r - 1], left + 64, static_cast<uint64_t>(next >> 64), g, cost);
+            stamp_reached(cave_rows[top + r - 1], left, next, g, cost);
         }
         if (high == 0) break;
     }

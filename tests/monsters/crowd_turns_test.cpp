@@ -33,6 +33,7 @@ struct crowd_case {
     uint8_t by_sound, by_smell, velnokar;
     int checkpoint_turns;
     uint64_t expected[4];
+    uint8_t nightmare = 0;
 };
 
 const crowd_case crowd_cases[] = {
@@ -58,6 +59,26 @@ const crowd_case crowd_cases[] = {
      {0xf6cb850dc4b42430, 0x124f5ee9f4458209, 0xb2f6ad63f2c2faa5, 0x4665f1664dc37c4d}},
     {"1000 hunting by sound", {1000, 5150, 20, 0, 0, 200}, 1, 0, 0, 150,
      {0xf6cb850dc4b42430, 0x17e2350ef12fc958, 0x646a6a21c7cf647d, 0xc0a9eb2c77935199}},
+    // Packs that hide and monsters that flee, from a player who stands and
+    // from one who steps.
+    {"150 round one room, every fifth afraid", {150, 4242, 20, 0, 0, 0, 10, 5}, 1, 0, 1, 400,
+     {0x2bf4f885ad27004e, 0x86047a7cc73ce567, 0xcd69d0f93d189f0a, 0xba66659ae84205b9}},
+    {"150 before a player who stands", {150, 4242, 20, 0, 0, 0, 0, 0}, 1, 0, 1, 400,
+     {0x05cbc1047a3dc367, 0x5f647b97459de80d, 0xf5d0e13ddd37ea69, 0x11ac0ea02141fd5c}},
+    {"150 by sight before a player who stands, every seventh afraid", {150, 77, 20, 0, 0, 0, 0, 7}, 0, 0, 0, 400,
+     {0x848d31671813eca5, 0x5b015469c43db27c, 0xb9bd743a04c5d6de, 0x46a82c1807bdfeff}},
+    {"1000 before a player who stands", {1000, 5150, 20, 0, 0, 0, 0, 0}, 1, 0, 1, 150,
+     {0x6c838b8fbf7e5376, 0x1d779705e5603b4a, 0xf4d2fac3ebd60784, 0x7cc2399e9ce60363}},
+    {"1000 round one room, every ninth afraid", {1000, 4242, 20, 0, 0, 0, 10, 9}, 1, 0, 1, 150,
+     {0xb910efa90dec0f60, 0xc25551bc8b429047, 0x9db2302f18443ceb, 0x34a1840f49d9e498}},
+    // Casters that cast at the player and at pets and friends, and monsters
+    // hasted and slowed.
+    {"150 with casters, pets and friends, some hasted, some slowed", {150, 4242, 20, 7, 11, 300, 10, 0, 10, 4, 6}, 1,
+     0, 1, 400, {0x00424b19832398b0, 0x9a24b51a76021ce2, 0xb345fcfc77e129af, 0x89d1d7776e23edef}},
+    {"150 by sound with casters and friends, some hasted, some slowed", {150, 99, 20, 0, 9, 0, 10, 0, 30, 5, 3}, 1,
+     0, 0, 400, {0x0d83f18cdaadbb39, 0xdde86570c5b3fa9b, 0xc76550da4d0eaad4, 0xa847a2701e91410b}},
+    {"150 in nightmare mode, some hasted, some slowed", {150, 4242, 20, 0, 0, 300, 10, 0, 0, 4, 6}, 1, 0, 1, 400,
+     {0xb16aa611d1059e68, 0x4a49e7f2996f4fa8, 0x867e2ad369058244, 0x733c979fde937494}, 1},
 };
 
 TEST_F(CrowdTurns, EveryTurnPlaysAsItDidBefore) {
@@ -65,6 +86,7 @@ TEST_F(CrowdTurns, EveryTurnPlaysAsItDidBefore) {
         flow_by_sound = c.by_sound;
         flow_by_smell = c.by_smell;
         ironman_velnokar = c.velnokar;
+        ironman_nightmare = c.nightmare;
         crowded_level level(c.options.monsters);
         level.start(c.options);
         for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,128 @@ TEST_F(MonsterMovementTest, PackAnimalsWaitOutOfSightOfAStrongPlayerInACorridor)
     ASSERT_TRUE(choose_move_directions(m, list));
     EXPECT_EQ(list[0], 7); // towards the corridor's mouth, its slot
     EXPECT_EQ(list[1], 8);
+}
+
+// The hiding and safe-grid searches as their rules read: rings of grids
+// around the monster, each reached by a path traced to it.
+bool traced_path_arrives(const monster_record& monster, int y, int x) {
+    path_grid path[projection_path_capacity];
+    const int range = projection_range != 0 ? projection_range : 18;
+    const int n = trace_projection_path(path, range, monster.row, monster.column, y, x, path_stop_at_monster);
+    return n > 0 && path[n - 1].row == y && path[n - 1].column == x;
+}
+
+bool traced_hiding_grid(const monster_record& monster, int* dy, int* dx) {
+    for (int k = 1; k <= 9; ++k) {
+        int best = 999, row = 0, col = 0;
+        for (int i = 0; i < distance_rings[k].count; ++i) {
+            const int y = monster.row + distance_rings[k].offsets[i].dy, x = monster.column + distance_rings[k].offsets[i].dx;
+            if (!grid_inside_border(y, x) || (y == player_row && x == player_col)) continue;
+            const grid_cell& grid = cave_rows[y][x];
+            if (wall_like(grid.cell_feature) || grid.cell_monster != 0 || (grid.cell_info & grid_in_view)) continue;
+            const int d = grid_distance(y, x, player_row, player_col);
+            if (d < 2 || d >= best || !traced_path_arrives(monster, y, x)) continue;
+            best = d;
+            row = y;
+            col = x;
+        }
+        if (best < 999) {
+            *dy = monster.row - row;
+            *dx = monster.column - col;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool traced_safe_grid(const monster_record& monster, int* dy, int* dx) {
+    const grid_cell& own = cave_rows[monster.row][monster.column];
+    const int player_stamp = cave_rows[player_row][player_col].flow_stamp;
+    int best = 0, row = -1, col = -1;
+    for (int k = 1; k <= 9; ++k) {
+        for (int i = 0; i < distance_rings[k].count; ++i) {
+            const int y = monster.row + distance_rings[k].offsets[i].dy, x = monster.column + distance_rings[k].offsets[i].dx;
+            if (!grid_inside_border(y, x)) continue;
+            const grid_cell& grid = cave_rows[y][x];
+            if (wall_like(grid.cell_feature)) continue;
+            if ((flow_by_sound || ironman_velnokar) && (grid.flow_stamp < player_stamp || grid.flow_cost > own.flow_cost + 2 * k)) continue;
+            if (!traced_path_arrives(monster, y, x)) continue;
+            const int d = grid_distance(y, x, player_row, player_col);
+            if (d <= best) continue;
+            row = y;
+            col = x;
+            best = (grid.cell_info & grid_in_view) ? d : 5 * d;
+        }
+        if (best > monster.distance + k) break;
+    }
+    if (row < 0) return false;
+    *dy = monster.row - row;
+    *dx = monster.column - col;
+    return true;
+}
+
+TEST_F(MonsterMovementTest, HidingAndSafeGridsAreThoseTracedPathsReach) {
+    const int wolves = race_of({.name = "狼", .flags = {"FRIENDS", "ANIMAL"}});
+    // Levels of scattered walls, rubble and doors, strewn with monsters
+    // (more on each, up to crowds that shut most searches in) and grids in
+    // view, searched from every open grid, the edges' included, at the
+    // usual range, a short one and one that stops every path at its first
+    // grid.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const unsigned crowd = 5 + 10 * seed;
+        std::minstd_rand draw(seed);
+        std::vector<std::string> rows(30, std::string(60, '.'));
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const unsigned r = draw() % 100;
+                if (y == 0 || x == 0 || y == 29 || x == 59) rows[y][x] = '%';
+                else if (r < 25) rows[y][x] = '#';
+                else if (r < 28) rows[y][x] = ':';
+                else if (r < 30) rows[y][x] = '+';
+            }
+        }
+        rows[3 + draw() % 24][3 + draw() % 54] = '@';
+        rows[1][1] = 'a';
+        ASSERT_TRUE(draw_fixture_level(rows));
+        clear_flow_costs();
+        flow_by_sound = 1;
+        recompute_flow_costs();
+        fresh_lists(8, 8);
+        const int m = place('a', wolves);
+        for (int y = 0; y < level_height; ++y) {
+            for (int x = 0; x < level_width; ++x) {
+                grid_cell& grid = cave_rows[y][x];
+                const unsigned r = draw() % 100;
+                grid.cell_monster = static_cast<int16_t>(r < crowd ? m : r < crowd + 1 ? -1 : 0);
+                if (draw() % 100 < 40) grid.cell_info |= grid_in_view;
+            }
+        }
+        monster_record& monster = monster_list[m];
+        for (const int range : {0, 5, -2}) {
+            projection_range = static_cast<int16_t>(range);
+            for (int y = 0; y < level_height; ++y) {
+                for (int x = 0; x < level_width; ++x) {
+                    if (wall_like(cave_rows[y][x].cell_feature)) continue;
+                    monster.row = static_cast<uint8_t>(y);
+                    monster.column = static_cast<uint8_t>(x);
+                    monster.distance = static_cast<uint8_t>(approximate_distance(y - player_row, x - player_col));
+                    const std::string where = "seed " + std::to_string(seed) + " range " + std::to_string(range) +
+                                              " at " + std::to_string(y) + "," + std::to_string(x);
+                    int dy = 99, dx = 99, want_dy = 99, want_dx = 99;
+                    ASSERT_EQ(seek_hiding_grid(m, &dy, &dx), traced_hiding_grid(monster, &want_dy, &want_dx)) << where;
+                    ASSERT_EQ(dy * 100 + dx, want_dy * 100 + want_dx) << where;
+                    for (const uint8_t by_sound : {0, 1}) {
+                        flow_by_sound = by_sound;
+                        dy = dx = want_dy = want_dx = 99;
+                        ASSERT_EQ(seek_safe_grid(m, &dy, &dx), traced_safe_grid(monster, &want_dy, &want_dx))
+                            << where << " by sound " << int(by_sound);
+                        ASSERT_EQ(dy * 100 + dx, want_dy * 100 + want_dx) << where << " by sound " << int(by_sound);
+                    }
+                }
+            }
+        }
+        projection_range = 0;
+    }
 }
 
 TEST_F(MonsterMovementTest, CastersStepToWhereTheirSpellsReachThePlayer) {

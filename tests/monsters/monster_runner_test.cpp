@@ -63,6 +63,42 @@ TEST_F(MonsterRunnerTest, DueMonstersActFromTheHighestIndexAndSpendTheirEnergy) 
     EXPECT_EQ(acting_monster, 0);
 }
 
+TEST_F(MonsterRunnerTest, EachGameTurnEnergyFallsByTheGainOfTheSpeedHasteSlownessAndNightmareGive) {
+    draw_level({
+        "%%%%%%%%",
+        "%a.b..@%",
+        "%%%%%%%%",
+    });
+    const int race = race_of({.name = "鼠"});
+    const int m = place('a', race);
+    const int gone = place('b', race);
+    remove_monster_by_index(gone);
+    // Nightmare mode adds 5, haste 10, slowness takes 10, each kept within
+    // 0..199 in that order; then the gain of that speed.
+    struct {
+        int speed, fast, slow, nightmare, gain;
+    } cases[] = {
+        {110, 0, 0, 0, 10}, {110, 1, 0, 0, 20}, {110, 0, 1, 0, 5},  {110, 9, 9, 0, 10},  {110, 0, 0, 1, 15},
+        {110, 3, 0, 1, 25}, {70, 0, 1, 0, 1},   {5, 0, 1, 0, 1},    {132, 1, 0, 0, 39},  {194, 0, 0, 1, 49},
+        {255, 0, 0, 0, 49}, {255, 0, 1, 1, 49}, {96, 1, 0, 0, 7},   {105, 0, 0, 1, 10},  {100, 1, 1, 1, 6},
+        {0, 0, 0, 0, 1},    {180, 0, 1, 0, 47}, {175, 1, 1, 1, 49}, {189, 0, 2, 0, 48},  {137, 0, 0, 0, 36},
+    };
+    for (const auto& c : cases) {
+        ironman_nightmare = static_cast<uint8_t>(c.nightmare);
+        monster_record& monster = monster_list[m];
+        monster.speed = static_cast<uint8_t>(c.speed);
+        monster.fast = static_cast<uint8_t>(c.fast);
+        monster.slow = static_cast<uint8_t>(c.slow);
+        monster.energy = 1000;
+        monster_list[gone].energy = 37;
+        grant_monster_energy();
+        EXPECT_EQ(1000 - monster.energy, c.gain)
+            << "speed " << c.speed << " fast " << c.fast << " slow " << c.slow << " nightmare " << c.nightmare;
+        EXPECT_EQ(monster_list[gone].energy, 37) << "a free record keeps its counter";
+    }
+    ironman_nightmare = 0;
+}
+
 TEST_F(MonsterRunnerTest, WhoActsByDistanceHearingSightAggravationFlowAndHurt) {
     draw_level({
         "%%%%%%%%",

@@ -475,26 +475,32 @@ TEST_F(MonsterTurnStepsTest, MonstersInTheWayArePushedPastTrampledOrBlock) {
     const int trampler = race_of({.name = "竜", .level = 30, .flags = {"KILL_BODY"}}, 40, 900);
     const int plain = race_of({.name = "人", .level = 20}, 40, 500);
     const int small = race_of({.name = "鼠", .level = 1}, 40, 1);
+    // Level 30 at 900 experience weighs 27,000 against the trampler's 27,000.
+    const int as_heavy = race_of({.name = "象", .level = 30}, 40, 900);
     lit_corridor("B,,");
     const struct {
-        int race;
-        bool swaps;
-    } cases[] = {{bully, true}, {trampler, false}, {plain, false}};
+        int race, in_way_race;
+        bool swaps, tramples;
+    } cases[] = {{bully, small, true, false},
+                 {trampler, small, false, true},
+                 {plain, small, false, false},
+                 {trampler, as_heavy, false, false}};
     for (const auto& c : cases) {
         fresh_lists(8, 8);
         const int m = place('A', c.race);
-        const int in_way = place('B', small);
+        const int in_way = place('B', c.in_way_race);
         monster_list[m].visible = 1;
         monster_list[in_way].sleep = 500;
+        races[c.race].known_flags[1] = 0;  // what an earlier case taught
         one_turn(m);
         const fixture_position a = fixture_grid('A'), b = fixture_grid('B');
         EXPECT_EQ(same(at(monster_list[m]), b), c.swaps) << c.race;
         EXPECT_EQ(same(at(monster_list[in_way]), a), c.swaps) << c.race;
         // Shoved or trampled, it wakes.
-        EXPECT_EQ(monster_list[in_way].sleep, c.race == plain ? 500 : 0) << c.race;
+        EXPECT_EQ(monster_list[in_way].sleep, c.swaps || c.tramples ? 0 : 500) << c.race;
         const uint32_t lore = races[c.race].known_flags[1];
         EXPECT_EQ((lore & race_flag_named("MOVE_BODY").mask) != 0, c.race == bully) << c.race;
-        EXPECT_EQ((lore & race_flag_named("KILL_BODY").mask) != 0, c.race == trampler) << c.race;
+        EXPECT_EQ((lore & race_flag_named("KILL_BODY").mask) != 0, c.tramples) << c.race;
         expect_list_consistent();
     }
 }

@@ -26,8 +26,9 @@ struct crowd_race {
     int speed;
     int hearing;
 };
-// The spell caster has a bolt but casts never (frequency 0): it only seeks
-// grids to shoot from, in the mode that lets it.
+// The spell caster has a bolt and casts as often as the options say (by
+// default never: then it only seeks grids to shoot from, in the mode that
+// lets it).
 constexpr crowd_race crowd_races[] = {
     {"歩哨", {}, 110, 255},
     {"盗人", {"OPEN_DOOR", "TAKE_ITEM"}, 110, 255},
@@ -41,6 +42,9 @@ constexpr crowd_race crowd_races[] = {
     {"術士", {"BO_FIRE", "OPEN_DOOR"}, 110, 30},
     {"見張り", {}, 105, 20},
 };
+
+constexpr int spell_caster = 10;  // race index of 術士
+static_assert(crowd_races[spell_caster - 1].name == "術士");
 
 constexpr int room_rows = 4, room_columns = 9;
 
@@ -187,6 +191,7 @@ void crowded_level::place_monsters(const crowd_options& options) {
     race_info_count = static_cast<uint16_t>(races.size());
     race_info_names = names.data();
     for (race_info& race : races) race.alive_now = 0;
+    races[spell_caster].spell_freq = races[spell_caster].spell_freq2 = static_cast<uint8_t>(options.caster_frequency);
 
     seed_random(options.seed);
     int placed = 0;
@@ -198,7 +203,12 @@ void crowded_level::place_monsters(const crowd_options& options) {
         const int number = placed + 1;
         const bool pet = options.pet_every > 0 && number % options.pet_every == 0;
         const bool friendly = !pet && options.friend_every > 0 && number % options.friend_every == 0;
-        if (put_monster_at(y, x, race, false, friendly, pet)) ++placed;
+        if (!put_monster_at(y, x, race, false, friendly, pet)) continue;
+        monster_record& placed_monster = monster_list[last_placed_monster];
+        if (options.afraid_every > 0 && number % options.afraid_every == 0) placed_monster.afraid = 200;
+        if (options.hasted_every > 0 && number % options.hasted_every == 0) placed_monster.fast = 150;
+        if (options.slowed_every > 0 && number % options.slowed_every == 0) placed_monster.slow = 150;
+        ++placed;
     }
 }
 
@@ -214,6 +224,7 @@ void crowded_level::start(const crowd_options& options) {
     player.pet_follow_distance = 6;
     player.light_radius = 2;
     roam_every = options.roam_every;
+    step_every = options.step_every;
     home_room = room_columns + 4;
     const room home = room_at(1, 4);
     player_row = static_cast<int16_t>(home.centre_row());
@@ -230,7 +241,7 @@ void crowded_level::start(const crowd_options& options) {
 void crowded_level::play(int game_turns) {
     for (int turn = 0; turn < game_turns; ++turn) {
         grant_monster_energy();
-        if (game_turn % 10 == 0) {
+        if (step_every > 0 && game_turn % step_every == 0) {
             // Round the square, and now and then on to another room, so
             // that the hunt starts again.
             const bool roam = roam_every > 0 && game_turn % roam_every == 0;

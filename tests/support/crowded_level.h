@@ -2,8 +2,8 @@
 // corridors behind open, closed, locked and secret doors and rubble, crowded
 // with awake monsters of walking, door-using, pack, erratic, wall-passing,
 // tunnelling and spell-casting races that hunt a player who steps round a
-// small square every ten game turns and may go on to another room now and
-// then. The tests that pin what the monsters'
+// small square every ten game turns (or stands) and may go on to another
+// room now and then. The tests that pin what the monsters'
 // turns do and the benchmarks that time them play the same level.
 //
 // It sets the level, the lists, the player and the race table as globals;
@@ -23,6 +23,11 @@ struct crowd_options {
     int pet_every = 0;       // every n-th monster placed is a pet (0 none)
     int friend_every = 0;    // and every n-th a friendly one
     int roam_every = 0;      // game turns between the player's moves to another room (0 never)
+    int step_every = 10;     // game turns between the player's steps round the square (0: stands still)
+    int afraid_every = 0;    // every n-th monster placed starts afraid (0 none)
+    int caster_frequency = 0; // the spell caster's 1 in 100 to cast (0 never)
+    int hasted_every = 0;     // every n-th monster placed starts hasted (0 none)
+    int slowed_every = 0;     // and every n-th slowed
 };
 
 struct crowded_level {
@@ -53,6 +58,7 @@ private:
     void place_monsters(const crowd_options& options);
     int next_home() const;
     int roam_every = 0;
+    int step_every = 10;
     int home_room = 0;
     int steps_taken = 0;
 };

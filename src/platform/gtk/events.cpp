@@ -12,6 +12,10 @@ gboolean end_wait_turn(gpointer) { return G_SOURCE_CONTINUE; }
 
 bool platform_open(int* argc, char*** argv) {
     if (!gtk_platform_opened) {
+        // The font map's first use has fontconfig read its settings and caches
+        // on a thread of the toolkit's own: asked for before the display
+        // opens, that is over by the time the first font is made.
+        pango_cairo_font_map_get_default();
         gtk_platform_opened = gtk_init_check(argc, argv);
         if (gtk_platform_opened) g_timeout_add(wait_turn_ms, end_wait_turn, nullptr);
     }

@@ -68,7 +68,10 @@ void font_destroy(platform_font* f) {
     if (!f) return;
     // Texts still waiting to be drawn in it are drawn now.
     draw_all_pending_texts();
-    for (auto& [code, layout] : f->glyphs) g_object_unref(layout);
+    for (auto& [code, glyph] : f->glyphs) {
+        if (glyph.font) cairo_scaled_font_destroy(glyph.font);
+        g_object_unref(glyph.layout);
+    }
     if (f->description) pango_font_description_free(f->description);
     if (f->context) g_object_unref(f->context);
     delete f;

@@ -41,6 +41,7 @@ struct platform_window {
     bool keep_above;
     cairo_surface_t* surface;
     int width, height; // of the surface
+    mutable bool drawn_on; // false while the surface is as made: all black
     window_handlers handlers;
     window_state state;
     bool shown;
@@ -52,13 +53,24 @@ struct platform_window {
     struct gtk_menu_bar* menu_bar; // null without one (menu.cpp)
 };
 
+// One character laid out alone, as the toolkit draws it: when its layout is
+// one glyph of one font, that glyph and where the layout puts it from the
+// text's origin, so that it is drawn straight from the font; otherwise no
+// font, and the layout draws it.
+struct laid_out_glyph {
+    PangoLayout* layout;
+    cairo_scaled_font_t* font; // a reference of our own; null: draw the layout
+    unsigned long index;
+    double x, y;
+};
+
 struct platform_font {
     PangoContext* context;
     PangoFontDescription* description;
     int cell_width, cell_height;
     double x_scale; // an asked-for width squeezes or widens the glyphs
     // Laid-out glyphs by Shift_JIS code (one byte, or lead << 8 | trail).
-    mutable std::unordered_map<unsigned, PangoLayout*> glyphs;
+    mutable std::unordered_map<unsigned, laid_out_glyph> glyphs;
 };
 
 struct platform_pattern {

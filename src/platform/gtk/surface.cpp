@@ -23,6 +23,7 @@ bool clipped(const platform_window* w, const pixel_rect& r, pixel_rect& out) {
 }
 
 cairo_t* begin(platform_window* w, const pixel_rect& r) {
+    w->drawn_on = true;
     cairo_t* cr = cairo_create(w->surface);
     cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     cairo_clip(cr);
@@ -35,17 +36,46 @@ void end(platform_window* w, cairo_t* cr, const pixel_rect& r) {
     show_surface_rect(w, r.left, r.top, r.right, r.bottom);
 }
 
-PangoLayout* glyph_layout(const platform_font* f, const char* text, int n) {
+// Where the layout's renderer would draw its one glyph, found as it finds it:
+// the line's baseline and left edge, the glyph's offsets. False when the
+// layout is more than one glyph of one font, or shows a missing glyph's box.
+bool single_glyph(PangoLayout* layout, laid_out_glyph& g) {
+    if (pango_layout_get_line_count(layout) != 1) return false;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line || !line->runs || line->runs->next) return false;
+    const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+    if (!run->glyphs || run->glyphs->num_glyphs != 1 || !run->item || !run->item->analysis.font ||
+        !PANGO_IS_CAIRO_FONT(run->item->analysis.font))
+        return false;
+    const PangoGlyphInfo& info = run->glyphs->glyphs[0];
+    if (info.glyph == PANGO_GLYPH_EMPTY || (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) return false;
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return false;
+
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    pango_layout_iter_free(iter);
+    const double base_x = double(logical.x) / PANGO_SCALE, base_y = double(baseline) / PANGO_SCALE;
+    g.font = cairo_scaled_font_reference(font);
+    g.index = info.glyph;
+    g.x = base_x + double(info.geometry.x_offset) / PANGO_SCALE;
+    g.y = info.geometry.y_offset == 0 ? base_y : base_y + double(info.geometry.y_offset) / PANGO_SCALE;
+    return true;
+}
+
+const laid_out_glyph& glyph_of(const platform_font* f, const char* text, int n) {
     unsigned code = n == 2 ? (unsigned(uint8_t(text[0])) << 8) | uint8_t(text[1]) : uint8_t(text[0]);
     auto found = f->glyphs.find(code);
     if (found != f->glyphs.end()) return found->second;
     std::string utf8;
     sjis_to_utf8(text, n, utf8);
-    PangoLayout* layout = pango_layout_new(f->context);
-    pango_layout_set_font_description(layout, f->description);
-    pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
-    f->glyphs.emplace(code, layout);
-    return layout;
+    laid_out_glyph g{pango_layout_new(f->context), nullptr, 0, 0, 0};
+    pango_layout_set_font_description(g.layout, f->description);
+    pango_layout_set_text(g.layout, utf8.c_str(), int(utf8.size()));
+    if (!single_glyph(g.layout, g)) g.font = nullptr;
+    return f->glyphs.emplace(code, g).first->second;
 }
 
 // Whether any byte of the text is drawn as a glyph: blanks and control bytes
@@ -108,13 +138,20 @@ void draw_text(cairo_t* cr, const pending_text& t) {
             int n = is_sjis_lead(b) ? 2 : 1;
             if (n == 2 && i + 1 >= length) break; // half a pair stays blank
             if (b > 0x20 && b != 0x7F) {
-                PangoLayout* layout = glyph_layout(t.font, t.text.data() + i, n);
-                cairo_save(cr);
-                cairo_translate(cr, x, t.y);
-                if (t.font->x_scale != 1.0) cairo_scale(cr, t.font->x_scale, 1.0);
-                cairo_move_to(cr, 0, 0);
-                pango_cairo_show_layout(cr, layout);
-                cairo_restore(cr);
+                const laid_out_glyph& g = glyph_of(t.font, t.text.data() + i, n);
+                if (g.font && t.font->x_scale == 1.0) {
+                    // The glyph alone, where and as the layout would draw it.
+                    cairo_glyph_t glyph = {g.index, x + g.x, t.y + g.y};
+                    cairo_set_scaled_font(cr, g.font);
+                    cairo_show_glyphs(cr, &glyph, 1);
+                } else {
+                    cairo_save(cr);
+                    cairo_translate(cr, x, t.y);
+                    if (t.font->x_scale != 1.0) cairo_scale(cr, t.font->x_scale, 1.0);
+                    cairo_move_to(cr, 0, 0);
+                    pango_cairo_show_layout(cr, g.layout);
+                    cairo_restore(cr);
+                }
             }
             x += t.advance * n;
             i += n;
@@ -127,6 +164,7 @@ void draw_text(cairo_t* cr, const pending_text& t) {
 
 void draw_pending_texts(const platform_window* w) {
     if (w->pending_texts.empty()) return;
+    w->drawn_on = true;
     cairo_t* cr = cairo_create(w->surface);
     for (const pending_text& t : w->pending_texts) draw_text(cr, t);
     cairo_destroy(cr);
@@ -141,6 +179,11 @@ void surface_fill(platform_window* w, const pixel_rect& r, uint32_t colour) {
     pixel_rect c;
     if (!clipped(w, r, c)) return;
     before_painting_over(w, c);
+    if (!w->drawn_on && colour == 0) {
+        // Black on a surface that is still all black changes nothing.
+        show_surface_rect(w, c.left, c.top, c.right, c.bottom);
+        return;
+    }
     cairo_t* cr = begin(w, c);
     set_colour(cr, colour);
     cairo_paint(cr);
@@ -210,6 +253,7 @@ void surface_put_pixels(platform_window* w, int x, int y, int width, int height,
     pixel_rect c;
     if (width <= 0 || height <= 0 || !clipped(w, {x, y, x + width, y + height}, c)) return;
     before_painting_over(w, c);
+    w->drawn_on = true;
     cairo_surface_flush(w->surface);
     unsigned char* data = cairo_image_surface_get_data(w->surface);
     const int stride = cairo_image_surface_get_stride(w->surface);

@@ -47,11 +47,14 @@ void change_surface_size(platform_window* w, int width, int height) {
     if (width == w->width && height == w->height) return;
     draw_pending_texts(w);
     cairo_surface_t* fresh = make_surface(width, height);
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
-    cairo_rectangle(cr, 0, 0, std::min(width, w->width), std::min(height, w->height));
-    cairo_fill(cr);
-    cairo_destroy(cr);
+    // A surface never drawn on is black, as the fresh one is: nothing to keep.
+    if (w->drawn_on) {
+        cairo_t* cr = cairo_create(fresh);
+        cairo_set_source_surface(cr, w->surface, 0, 0);
+        cairo_rectangle(cr, 0, 0, std::min(width, w->width), std::min(height, w->height));
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
     cairo_surface_destroy(w->surface);
     int old_width = w->width, old_height = w->height;
     w->surface = fresh;
@@ -80,7 +83,11 @@ gboolean on_frame_shown(gpointer data) {
 gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* w = static_cast<platform_window*>(data);
     draw_pending_texts(w);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
+    // A surface nothing was drawn on is black: painted so, without reading it.
+    if (w->drawn_on)
+        cairo_set_source_surface(cr, w->surface, 0, 0);
+    else
+        cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     if (w->frame_watch) {
         // Run once this paint is over, before anything else the loop does.
@@ -137,8 +144,8 @@ int extra_height(const platform_window* w) {
 } // namespace
 
 void show_surface_rect(platform_window* w, int left, int top, int right, int bottom) {
-    if (w->area && right > left && bottom > top)
-        gtk_widget_queue_draw_area(w->area, left, top, right - left, bottom - top);
+    if (!w->area || right <= left || bottom <= top) return;
+    gtk_widget_queue_draw_area(w->area, left, top, right - left, bottom - top);
 }
 
 void make_toolkit_window(platform_window* w) {
@@ -275,7 +282,9 @@ void window_outer_size(const platform_window* w, int client_width, int client_he
 }
 
 void window_position(const platform_window* w, int* x, int* y) {
-    if (!w->window) {
+    // Until the window is realised it stands where it was put (the toolkit
+    // would lay the whole window out to say so).
+    if (!w->window || !gtk_widget_get_realized(w->window)) {
         *x = w->x;
         *y = w->y;
         return;

@@ -3,12 +3,15 @@
 // Term-1's) as PNG files and checks their pixels: every text cell shows the
 // glyphs of its text, as the same font draws them into a reference surface.
 // This is done for several settings files: the default font, another face,
-// size and weight, and cells grown larger than the font.
+// size and weight, and cells grown larger than the font. In each, every
+// character of code page 932 is drawn on a window as the toolkit draws that
+// character's own layout, pixel for pixel.
 //
 //   qv_window_smoke [--hold] [main.png]
 //
 // With --hold the windows are made once from the settings file there is and
 // stay open until the main window is closed.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,9 +24,11 @@
 #include "frontend/menu_commands.h"
 #include "frontend/window_settings.h"
 #include "platform/events.h"
+#include "platform/gtk/gtk_records.h"
 #include "platform/image_file.h"
 #include "platform/program_path.h"
 #include "platform/surface.h"
+#include "platform/text_convert.h"
 #include "reference_text.h"
 
 namespace {
@@ -122,6 +127,98 @@ void check_line(const pixel_image& im, const front_end_window& fe, const text_li
              line.x, line.y);
 }
 
+// Every character of code page 932 that has a Unicode form, one byte or two.
+std::vector<std::string> every_character() {
+    std::vector<std::string> all;
+    std::string utf8;
+    for (int b = 0x21; b <= 0xDF; b++) {
+        if (b == 0x7F || (b >= 0x80 && b <= 0xA0)) continue;
+        all.emplace_back(1, char(b));
+    }
+    for (int lead = 0x81; lead <= 0xFC; lead++) {
+        if (!is_sjis_lead(uint8_t(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; trail++) {
+            if (trail == 0x7F) continue;
+            const char pair[2] = {char(lead), char(trail)};
+            utf8.clear();
+            if (sjis_to_utf8(pair, 2, utf8)) all.emplace_back(pair, 2);
+        }
+    }
+    return all;
+}
+
+// The characters drawn one by one in a grid of slots two font cells wide,
+// each clipped to its own font cells: through the window's text output, and
+// as the toolkit draws a layout of the character alone into a surface of our
+// own. Both must be the same, pixel for pixel.
+void check_every_glyph(const front_end_window& fe) {
+    const platform_font* font = fe.font;
+    if (!font) {
+        fail("the main window has no font", 0, 0);
+        return;
+    }
+    const int fw = fe.font_cell_width, fh = fe.font_cell_height;
+    constexpr int per_row = 48, rows = 24;
+    const int width = per_row * 2 * fw, height = rows * fh;
+    const uint32_t colour = 0xFFFFFF;
+    const std::vector<std::string> all = every_character();
+    int differing = 0;
+    std::string first_differing;
+    for (size_t start = 0; start < all.size(); start += per_row * rows) {
+        const size_t end = std::min(all.size(), start + per_row * rows);
+        platform_window* w = window_create(window_kind_tool, "glyphs", 0, 0, width, height, window_handlers{});
+        cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(reference);
+        for (size_t i = start; i < end; i++) {
+            const std::string& c = all[i];
+            const int n = int(c.size());
+            const int x = int((i - start) % per_row) * 2 * fw, y = int((i - start) / per_row) * fh;
+            const pixel_rect clip = {x, y, x + n * fw, y + fh};
+            surface_text(w, font, x, y, clip, colour, nullptr, c.data(), n, fw);
+
+            std::string utf8;
+            sjis_to_utf8(c.data(), n, utf8);
+            PangoLayout* layout = pango_layout_new(font->context);
+            pango_layout_set_font_description(layout, font->description);
+            pango_layout_set_text(layout, utf8.c_str(), int(utf8.size()));
+            cairo_save(cr);
+            cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+            cairo_clip(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_translate(cr, x, y);
+            if (font->x_scale != 1.0) cairo_scale(cr, font->x_scale, 1.0);
+            cairo_move_to(cr, 0, 0);
+            pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
+            g_object_unref(layout);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(reference);
+        const unsigned char* data = cairo_image_surface_get_data(reference);
+        const int stride = cairo_image_surface_get_stride(reference);
+        for (size_t i = start; i < end; i++) {
+            const int n = int(all[i].size());
+            const int x0 = int((i - start) % per_row) * 2 * fw, y0 = int((i - start) / per_row) * fh;
+            bool same = true;
+            for (int y = y0; y < y0 + fh && same; y++) {
+                for (int x = x0; x < x0 + n * fw && same; x++) {
+                    uint32_t expected;
+                    std::memcpy(&expected, data + y * stride + x * 4, 4);
+                    same = surface_pixel(w, x, y) == (expected & 0xFFFFFF);
+                }
+            }
+            if (!same && differing++ == 0) first_differing = sjis_to_utf8(all[i].c_str());
+        }
+        cairo_surface_destroy(reference);
+        window_destroy(w);
+    }
+    if (differing)
+        fail(std::to_string(differing) + " of " + std::to_string(all.size()) +
+                 " characters differ from their layouts, the first " + first_differing,
+             0, 0);
+}
+
 bool read_back(const platform_window* w, const std::string& path, pixel_image& im) {
     if (!surface_save_png(w, path.c_str())) {
         std::fprintf(stderr, "qv_window_smoke: cannot write %s\n", path.c_str());
@@ -195,6 +292,8 @@ bool run_setup(const smoke_setup* setup, const std::string& out) {
         fail("the wall block has no pattern", 2, 11);
     if (count(im, cell_rect(main, 2, 13, 1), [](uint32_t p) { return p == cursor_brush; }) == 0)
         fail("the cursor has no frame", 2, 13);
+
+    check_every_glyph(main);
 
     const std::string term1_png = picture_name(out, name.empty() ? "term1" : name + "-term1");
     if (!window_terms[1]) {
