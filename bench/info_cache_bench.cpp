@@ -12,8 +12,8 @@
 
 #include "data/info_reader.h"
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "game/level_loop.h"

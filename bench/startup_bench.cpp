@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
+#include "foundation/paths.h"
 #include "support/headless_term.h"
 
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monsters/monster_record.h"
 #include "objects/object_record.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 #include "support/whole_levels.h"
 #include "world/field_of_view.h"

@@ -2,8 +2,8 @@
 #include <libtcod/fov.h>
 
 #include "foundation/memory.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/field_of_view.h"
 #include "world/grid_lists.h"

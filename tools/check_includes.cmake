@@ -1,5 +1,9 @@
 # Which way includes go, checked by the build whenever a source changes:
-#   - below the front end, the only front-end header is its services header;
+#   - the base (foundation) includes only itself and the platform's lead-byte
+#     test: the option variables, shared flags and front-end services it reads
+#     are its own, and what it needs of the game comes through hooks;
+#   - below the front end, no front-end header: its services header is the
+#     base's;
 #   - outside the front end and the platform, the only platform header is the
 #     lead-byte test, which needs no link to the platform;
 #   - the platform includes no header of the game.
@@ -18,9 +22,12 @@ foreach(sub IN LISTS subsystems ITEMS frontend platform)
         if(NOT layer STREQUAL "platform")
           set(wrong "the platform includes no header of the game")
         endif()
+      elseif(sub STREQUAL "foundation" AND NOT layer STREQUAL "foundation"
+             AND NOT header STREQUAL "platform/sjis_lead.h")
+        set(wrong "the base includes only itself and platform/sjis_lead.h")
       elseif(NOT sub STREQUAL "frontend")
-        if(layer STREQUAL "frontend" AND NOT header STREQUAL "frontend/front_end_services.h")
-          set(wrong "below the front end only frontend/front_end_services.h may be included")
+        if(layer STREQUAL "frontend")
+          set(wrong "below the front end no front-end header is included")
         elseif(layer STREQUAL "platform" AND NOT header STREQUAL "platform/sjis_lead.h")
           set(wrong "only the front end includes platform headers")
         endif()

@@ -14,7 +14,7 @@
 #include "objects/pack.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/level_state.h"

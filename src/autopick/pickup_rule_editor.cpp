@@ -16,6 +16,7 @@
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
@@ -27,7 +28,6 @@
 #include "persist/character_save.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
 #include "screens/text_viewer.h"
 
 int editor_saved_column = 0;

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "foundation/file_rewrite.h"
 #include "foundation/files.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 
 namespace {
 

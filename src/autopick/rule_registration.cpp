@@ -7,11 +7,11 @@
 
 #include "autopick/pickup_rules.h"
 #include "autopick/rule_matching.h"
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "objects/object_names.h"

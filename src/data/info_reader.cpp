@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/little_endian.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 
 info_file_header feature_info_header;

@@ -4,9 +4,9 @@
 
 #include "data/info_records.h"
 #include "data/pref_file.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
-#include "screens/options.h"
 
 int effect_type_by_name(const char* name) {
     if (!name) return 0;

@@ -23,7 +23,7 @@
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/hit_points.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/screen_text.h"
@@ -26,7 +27,6 @@
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
@@ -20,7 +21,6 @@
 #include "persist/character_save.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

@@ -6,9 +6,10 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
-#include "screens/options.h"
-#include "world/level_state.h"
+
+void (*player_panel_place_hook)(int* row, int* column) = nullptr;
 
 namespace {
 
@@ -164,10 +165,18 @@ void draw_group(int group, int selected, int column, int row) {
     }
 }
 
+void player_panel_place(int* row, int* column) {
+    *row = 0;
+    *column = 0;
+    if (player_panel_place_hook) player_panel_place_hook(row, column);
+}
+
 // The cursor waits on the player's grid, where the map panel shows it.
 void cursor_to_player() {
-    const int row = player_row - panel_top_row + 1;
-    int column = player_col - panel_left_column;
+    int row = 0;
+    int column = 0;
+    player_panel_place(&row, &column);
+    row += 1;
     column = (big_tile_mode ? column * 2 : column) + 13;
     if (row >= 0 && column >= 0 && row < current_term->height && column < current_term->width) {
         term_erase_cells(column, row, 0);
@@ -208,7 +217,10 @@ int show_command_menu() {
     show_message(nullptr);
     push_screen();
 
-    const int row = (player_row - panel_top_row <= 10) ? 13 : 2;
+    int player_panel_row = 0;
+    int player_panel_column = 0;
+    player_panel_place(&player_panel_row, &player_panel_column);
+    const int row = (player_panel_row <= 10) ? 13 : 2;
     int group = 0;
     int selected = 0;
     int category_selected = 0;

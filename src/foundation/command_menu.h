@@ -14,6 +14,11 @@ constexpr int command_menu_groups = 10;
 constexpr int command_menu_group_size = 10;
 extern const command_menu_entry command_menu_table[command_menu_groups][command_menu_group_size];
 
+// Where the map panel shows the player: the rows and columns from the panel's
+// top left grid, handed in by the level's floor (level_state.cpp, before
+// main); null, the player stands on that grid.
+extern void (*player_panel_place_hook)(int* row, int* column);
+
 // Entries shown for group: those before the first key of 0.
 int command_menu_entry_count(int group);
 // The chosen command's normal-keyset key, or 27 when the menu was left. Leaves

@@ -7,18 +7,17 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
-#include "objects/equipment_inscription.h"
-#include "player/player_record.h"
-#include "screens/options.h"
 
 char* keymap_tables[keyset_count][256];
 char keymap_action_buffer[keymap_action_buffer_size];
 repeat_queue_record repeat_queue;
+const char* (*worn_inscription_hook)(int slot) = nullptr;
 
 namespace {
 
@@ -91,7 +90,7 @@ uint8_t key_for_command(uint8_t command) {
 void check_worn_inscriptions(uint8_t command) {
     const uint8_t key = key_for_command(command);
     for (int slot = first_equipment_slot; slot < first_equipment_slot + equipment_slot_count; ++slot) {
-        const char* inscription = worn_inscription_text(slot);
+        const char* inscription = worn_inscription_hook ? worn_inscription_hook(slot) : nullptr;
         if (!inscription || !*inscription) continue;
         if (!confirm_by_inscription(inscription, key)) command_code = ' ';
     }
@@ -116,7 +115,7 @@ void read_next_command(int mode) {
             queued_command = 0;
         } else {
             message_on_top_line = 0;
-            player.skip_more_prompts = auto_more;
+            *more_prompts_skipped = auto_more;
             awaiting_command_key = 1;
             key = wait_key();
             if (mode == 0 && command_menu && (key == '\r' || key == '\n' || key == 'x' || key == 'X') &&

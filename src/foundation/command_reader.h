@@ -22,6 +22,11 @@ struct repeat_queue_record {
 };
 extern repeat_queue_record repeat_queue;
 
+// The inscription text of the worn object in equipment slot (24..35), null
+// for none; handed in by the objects' floor (pack.cpp, before main). Null
+// while no pack can exist: nothing is inscribed.
+extern const char* (*worn_inscription_hook)(int slot);
+
 // Reads one command into command_code (and maybe command_count_typed). Mode 0
 // is the game, which may open the command menu; mode 1 the stores, where m and
 // p mean g and s means d.

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "foundation/sjis.h"
 

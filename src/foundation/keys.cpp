@@ -4,10 +4,9 @@
 
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
-#include "persist/save_state.h"
-#include "screens/options.h"
 
 char* macro_patterns[macro_max];
 char* macro_actions[macro_max];

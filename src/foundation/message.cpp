@@ -6,12 +6,20 @@
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
-#include "player/pending_work.h"
-#include "player/player_record.h"
-#include "screens/options.h"
+
+namespace {
+uint8_t own_skip_flag = 0;
+uint16_t own_message_count = 0;
+} // namespace
+
+uint8_t* more_prompts_skipped = &own_skip_flag;
+uint16_t* messages_since_command_count = &own_message_count;
+bool (*hit_points_low_hook)() = nullptr;
+void (*message_window_hook)() = nullptr;
 
 int message_column = 0;
 uint8_t message_on_top_line = 0;
@@ -38,9 +46,7 @@ const char more_prompt[] = "-続く-";
 
 constexpr uint8_t more_prompt_colour = colour_light_blue;
 
-bool hit_points_low() {
-    return player.hp < player.max_hp * hitpoint_warning_level / 10;
-}
+bool hit_points_low() { return hit_points_low_hook && hit_points_low_hook(); }
 
 // The break point of a piece among the first message_width bytes: a pair is
 // never split, and a long run without a space breaks after 20 bytes.
@@ -129,9 +135,9 @@ void log_one_entry(const char* text) {
                 message_log_next = (message_log_next - 1) & slot_mask;
                 format_into(merged, sizeof merged, "%s <%dx>", t, repeats + 1);
                 t = merged;
-                if (player.messages_since_command == 0) player.messages_since_command = 1;
+                if (*messages_since_command_count == 0) *messages_since_command_count = 1;
             } else {
-                ++player.messages_since_command;
+                ++*messages_since_command_count;
             }
         }
     }
@@ -228,7 +234,7 @@ void add_to_message_log(const char* text) {
 
 void wait_more_prompt(int column) {
     if (!current_term) return;
-    if (player.skip_more_prompts) {
+    if (*more_prompts_skipped) {
         term_erase_cells(0, 0, 255);
         return;
     }
@@ -238,7 +244,7 @@ void wait_more_prompt(int column) {
     for (;;) {
         uint8_t k = wait_key();
         if (k == key_escape) {
-            player.skip_more_prompts = 1;
+            *more_prompts_skipped = 1;
             break;
         }
         if (quick_messages && !(prompt_hitpoint && hit_points_low())) break;
@@ -281,7 +287,7 @@ void show_message(const char* text) {
     }
     message_column = column + static_cast<int>(std::strlen(t));
     message_on_top_line = 1;
-    player.window_flags |= window_messages;
+    if (message_window_hook) message_window_hook();
     if (fresh_message) term_refresh();
 }
 

@@ -27,6 +27,17 @@ extern uint16_t message_log_limit;  // how far the current pass through the text
 // the 1000 bytes the top line takes, above which a text is not shown at all.
 constexpr int message_quote_size = 960;
 
+// What the message line keeps of the player, handed in by the player's floor
+// (player_record.cpp, before main): the flag that skips more-prompts until the
+// next command and the count of messages logged since the last command point
+// into the player record; the hooks say whether hit points are low and mark
+// the message window for a redraw. Until then the flag and count are the
+// line's own, hit points are never low and no window is marked.
+extern uint8_t* more_prompts_skipped;
+extern uint16_t* messages_since_command_count;
+extern bool (*hit_points_low_hook)();
+extern void (*message_window_hook)();
+
 // Shows text on the top line, after the more-prompt when it does not fit
 // beside the pending one; logs it while the game is under way. Null only
 // closes a pending line. The text is never written to.

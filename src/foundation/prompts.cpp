@@ -9,11 +9,11 @@
 #include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
-#include "screens/options.h"
 
 const special_key_name special_key_names[special_key_name_count] = {
     {"Down]", special_key_down, false},

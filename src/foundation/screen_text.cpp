@@ -5,9 +5,9 @@
 #include "foundation/colour_codes.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "screens/options.h"
 
 namespace {
 

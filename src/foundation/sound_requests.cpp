@@ -1,12 +1,9 @@
 #include "foundation/sound_requests.h"
 
-#include "data/quests.h"
+#include "foundation/front_end_services.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
-#include "player/player_record.h"
-#include "screens/options.h"
-#include "world/level_state.h"
 
 void error_bell() {
     if (current_term) term_refresh();
@@ -21,22 +18,4 @@ int play_sound(int sound_number) {
 
 void play_music(int music_number) {
     if (sound_active) term_send_request(hook_music, music_number);
-}
-
-namespace {
-
-bool on_taken_quest_level(int quest) {
-    if (!quest_list || quest >= quest_count) return false;
-    return quest_list[quest].status == quest_status_taken && quest_list[quest].level == current_depth;
-}
-
-} // namespace
-
-void choose_place_music() {
-    if (on_taken_quest_level(2)) play_music(music_gorzath);
-    else if (on_taken_quest_level(1)) play_music(music_zairos);
-    else if (player.current_quest_index != 0) play_music(music_quest);
-    else if (current_depth >= 20) play_music(music_abyss);
-    else if (current_depth >= 1) play_music(music_dungeon);
-    else if (current_depth == 0) play_music(music_town);
 }

@@ -111,5 +111,3 @@ void error_bell();
 // result, 1 when nothing was sent.
 int play_sound(int sound_number);
 void play_music(int music_number);
-// The background music for where the player is.
-void choose_place_music();

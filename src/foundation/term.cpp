@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "foundation/front_end_services.h"
 #include "foundation/memory.h"
 #include "foundation/sjis.h"
-#include "frontend/front_end_services.h"
 
 term_record* current_term = nullptr;
 term_record* window_terms[window_term_count] = {};
@@ -828,7 +828,7 @@ void (*term_wait_hook)() = nullptr;
 
 int term_get_key(char* out_key, bool wait, bool take) {
     *out_key = 0;
-    send_queued_relay_bytes();
+    if (relay_send_hook) relay_send_hook();
     term_record* t = current_term;
     if (!t->never_bored) send_general(t, hook_bored, 0);
 

@@ -31,7 +31,6 @@ uint8_t sixteen_colour_display = 0;
 uint8_t palette_display = 0;
 
 uint8_t graphics_wanted = 0;
-uint8_t graphics_mode = 0;
 
 uint8_t main_window_maximised = 0;
 int32_t main_normal_columns = 80, main_normal_rows = 24;

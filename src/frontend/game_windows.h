@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/front_end_services.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "platform/font.h"
 #include "platform/surface.h"
 #include "platform/window.h"

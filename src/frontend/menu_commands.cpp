@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"

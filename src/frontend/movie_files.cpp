@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"

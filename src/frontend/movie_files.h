@@ -9,7 +9,7 @@
 
 // movie_playing, run_watch_loop and run_movie_playback_loop are declared with
 // the other services for lower layers.
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 
 extern uint8_t movie_recording;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
 #include "foundation/colour_codes.h"
@@ -27,13 +27,14 @@
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
 #include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/play_session.h"
 #include "game/signal_handlers.h"
 #include "persist/character_save.h"
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"

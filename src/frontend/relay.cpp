@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/movie_files.h"
@@ -28,6 +28,10 @@ int relay_port = -1;
 int relay_delay = 50;
 
 namespace {
+
+// The key readers of the base send the queue through its hook; filled before
+// main, so that every program holding this sender has it in place.
+[[maybe_unused]] const bool relay_sender_handed_in = (relay_send_hook = send_queued_relay_bytes, true);
 
 int64_t steady_milliseconds() {
     timespec now;

@@ -17,7 +17,7 @@
 
 // relay_broadcasting, relay_watching and install_relay_term_hooks are declared
 // with the other services for lower layers.
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 
 constexpr size_t relay_ring_size = 1048576;
 
@@ -63,6 +63,11 @@ int relay_big_cursor_hook(int x, int y);
 // ring while broadcasting, watching or playing back. 0; -1 when the ring
 // overflowed (the broadcast or the watch is then over).
 int queue_relay_message(const char* message);
+
+// Sends as much of the queued relay output as the connection takes without
+// waiting; nothing when nothing is queued or no connection exists. The key
+// readers reach it through relay_send_hook, filled before the program starts.
+void send_queued_relay_bytes();
 
 // What went wrong with a broadcast or a recording inside a drawing hook,
 // where nothing may wait for the player: shown through the log hook at the

@@ -15,7 +15,6 @@
 #include "platform/profile_file.h"
 #include "platform/text_convert.h"
 
-uint8_t sound_active = 0;
 
 uint8_t sound_wanted = 0;
 uint8_t sound_config_loaded = 0;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/front_end_services.h" // sound_active, the setting in force
+#include "foundation/front_end_services.h" // sound_active, the setting in force
 
 constexpr int sound_name_count = 150; // 0 has no name
 constexpr int music_name_count = 12;  // 0 is silence

@@ -26,7 +26,7 @@
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/level_state.h"
 
 namespace {

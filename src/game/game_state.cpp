@@ -1,11 +1,5 @@
 #include "game/game_state.h"
 
-uint8_t game_under_way = 0;
-int16_t interrupt_count = 0;
-int16_t command_code = 0;
-int16_t command_count_typed = 0;
-int16_t command_direction = 0;
-int16_t queued_command = 0;
 int16_t command_repeat = 0;
 int16_t resting_count = 0;
 int16_t running_count = 0;

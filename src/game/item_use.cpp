@@ -15,7 +15,7 @@
 #include "player/pending_work.h"
 #include "player/player_stats.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "player/player_record.h"
 
 object_record* object_of_item(int item) {

@@ -33,7 +33,7 @@
 #include "player/player_record.h"
 #include "player/timed_states.h"
 #include "screens/debug_wish.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"

@@ -4,8 +4,10 @@
 
 #include "data/quests.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
 #include "game/command_dispatch.h"
@@ -19,7 +21,6 @@
 #include "persist/character_save.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"

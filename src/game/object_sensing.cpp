@@ -12,7 +12,7 @@
 #include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/disturbance.h"
 
 namespace {

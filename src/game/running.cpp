@@ -1,6 +1,7 @@
 #include "game/running.h"
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "game/game_state.h"
 #include "game/player_action.h"
 #include "game/travel.h"
@@ -10,7 +11,6 @@
 #include "objects/object_record.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/disturbance.h"
 #include "world/grid_directions.h"

@@ -48,7 +48,7 @@
 #include "player/player_record.h"
 #include "player/player_tables.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/grid_directions.h"
 #include "world/level_state.h"

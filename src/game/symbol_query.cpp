@@ -8,6 +8,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
@@ -16,7 +17,6 @@
 #include "monsters/race_lore.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 const char* const symbol_descriptions[symbol_text_count + 1] = {
     " :暗闇",

@@ -6,6 +6,7 @@
 #include "data/info_records.h"
 #include "foundation/files.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
@@ -19,7 +20,6 @@
 #include "player/experience.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "data/info_records.h"
 #include "effects/projection.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "monsters/blow_effects.h"
@@ -24,7 +25,6 @@
 #include "objects/random_artifacts.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "data/info_records.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/energy_table.h"
 #include "monsters/monster_list.h"
@@ -19,7 +20,6 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/warning_item.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 #include "world/line_of_sight.h"

@@ -6,13 +6,13 @@
 
 #include "data/info_records.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monsters/monster_names.h"
 #include "monsters/monster_record.h"
 #include "monsters/race_flags.h"
 #include "objects/info_entries.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/info_records.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/game_state.h"
 #include "monsters/monster_record.h"
@@ -11,7 +12,6 @@
 #include "objects/info_entries.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 

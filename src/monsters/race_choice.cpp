@@ -6,12 +6,12 @@
 
 #include "data/info_records.h"
 #include "data/level_arrays.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/weighted_draw.h"
 #include "monsters/race_flags.h"
 #include "objects/info_entries.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"
 #include "world/wilderness.h"

@@ -7,13 +7,13 @@
 #include "data/info_records.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
+#include "foundation/options.h"
 #include "foundation/screen_text.h"
 #include "foundation/term.h"
 #include "foundation/word_forms.h"
 #include "monsters/race_flags.h"
 #include "objects/info_entries.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 // By blow method code 1..24; 20 has no word.
 const char* const blow_method_words[blow_method_count] = {

@@ -4,6 +4,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "objects/activations.h"
 #include "objects/ego_powers.h"
@@ -12,7 +13,6 @@
 #include "objects/object_flags.h"
 #include "objects/object_names.h"
 #include "objects/random_artifacts.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/info_records.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "foundation/string_table.h"
 #include "objects/chest_traps.h"
@@ -12,7 +13,6 @@
 #include "objects/pack.h"
 #include "player/launcher_numbers.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/options.h"
 #include "objects/info_entries.h"
-#include "screens/options.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/command_reader.h"
 #include "foundation/message.h"
+#include "objects/equipment_inscription.h"
 #include "objects/info_entries.h"
 #include "objects/item_tester.h"
 #include "objects/object_classes.h"
@@ -17,6 +19,12 @@
 #include "world/level_state.h"
 
 object_record* pack_objects = nullptr;
+
+namespace {
+// The command reader of the base asks for worn inscriptions through its hook,
+// filled before main wherever a pack can exist.
+[[maybe_unused]] const bool inscriptions_handed_in = (worn_inscription_hook = worn_inscription_text, true);
+} // namespace
 int16_t pack_count = 0;
 int16_t equipment_count = 0;
 

@@ -4,6 +4,7 @@
 
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
@@ -17,7 +18,6 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 
 int artifact_bias = bias_none;
 

@@ -3,18 +3,18 @@
 #include <cstring>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "persist/save_state.h"
-#include "screens/options.h"
 #include "player/player_record.h"
 
 char player_base_name[player_base_name_size];

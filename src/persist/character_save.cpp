@@ -16,6 +16,7 @@
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "persist/save_blocks.h"

@@ -5,7 +5,6 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/towns.h"
 #include "foundation/colour_codes.h"
@@ -13,6 +12,8 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
@@ -33,7 +34,6 @@
 #include "player/side_panel.h"
 #include "screens/character_dump.h"
 #include "screens/character_sheet.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <ctime>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "persist/character_name.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
 #include "player/side_panel.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "data/towns.h"
 #include "effects/spell_study.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "monsters/race_choice.h"
@@ -25,7 +26,6 @@
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/option_table.h"
-#include "screens/options.h"
 #include "town/quest_levels.h"
 #include "world/wilderness.h"
 

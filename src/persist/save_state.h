@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// Set by a successful save; the key reader clears it once it waits for a key.
-extern uint8_t save_is_current;
-
 // The save file's full path, and its file name alone (for saves in the save
 // folder, the character's base name); the play record is named after the
 // file name. Empty until a file is opened or a name is given.

@@ -2,6 +2,7 @@
 
 #include "data/maxima.h"
 #include "data/quests.h"
+#include "foundation/options.h"
 #include "game/play_session.h"
 #include "persist/save_blocks.h"
 #include "persist/save_field_io.h"
@@ -9,7 +10,6 @@
 #include "player/patron_rewards.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 #include "world/generation/new_level.h"
 
 namespace {

@@ -9,12 +9,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
@@ -22,7 +23,6 @@
 #include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 int score_file_handle = -1;

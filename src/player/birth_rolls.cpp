@@ -5,6 +5,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
@@ -17,7 +18,6 @@
 #include "player/side_panel.h"
 #include "screens/character_sheet.h"
 #include "screens/debug_commands.h"
-#include "screens/options.h"
 
 constexpr int32_t autoroller_minimums[player_class_count][stat_count] = {
     {17, 3, 3, 16, 16, 3}, // Warrior

@@ -6,6 +6,8 @@
 #include "data/info_records.h"
 #include "effects/spell_study.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "objects/object_classes.h"
 #include "objects/object_flags.h"
@@ -15,7 +17,6 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 
 namespace {
 

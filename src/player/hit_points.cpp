@@ -3,12 +3,12 @@
 #include "foundation/files.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "screens/screen_dump.h"
 #include "world/disturbance.h"
 

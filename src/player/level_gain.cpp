@@ -4,6 +4,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/screen_text.h"
@@ -14,7 +15,6 @@
 #include "player/player_record.h"
 #include "player/player_stats.h"
 #include "player/side_panel.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 #include "world/map_drawing.h"
 

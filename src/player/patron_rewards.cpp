@@ -5,6 +5,7 @@
 #include "effects/mass_effects.h"
 #include "effects/object_spells.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "objects/object_kinds.h"
 #include "objects/object_magic.h"
@@ -18,7 +19,6 @@
 #include "player/player_stats.h"
 #include "player/timed_states.h"
 #include "screens/debug_wish.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 #include "world/map_reveal.h"
 

@@ -7,12 +7,25 @@
 #include "data/maxima.h"
 #include "data/quests.h"
 #include "effects/spell_study.h"
+#include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "objects/pack.h"
+#include "player/pending_work.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 
 player_record player{};
+
+namespace {
+// The message line of the base keeps its more-prompt flag and message count
+// in the record and asks it about hit points, through hooks filled before
+// main.
+bool player_hit_points_low() { return player.hp < player.max_hp * hitpoint_warning_level / 10; }
+void mark_message_window() { player.window_flags |= window_messages; }
+[[maybe_unused]] const bool message_line_handed_in =
+    (more_prompts_skipped = &player.skip_more_prompts, messages_since_command_count = &player.messages_since_command,
+     hit_points_low_hook = player_hit_points_low, message_window_hook = mark_message_window, true);
+} // namespace
 
 char player_name[player_name_size];
 char died_from[died_from_size];

@@ -1,11 +1,11 @@
 #include "player/player_stats.h"
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 const char* const stat_gain_words[6] = {"強く", "知的に", "賢く", "器用に", "健康に", "美しく"};
 const char* const stat_loss_words[6] = {"弱く", "無知に", "愚かに", "不器用に", "不健康に", "醜く"};

@@ -8,6 +8,7 @@
 #include "data/towns.h"
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
+#include "foundation/options.h"
 #include "foundation/screen_text.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
@@ -15,7 +16,6 @@
 #include "player/level_gain.h"
 #include "player/player_record.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 const char* const class_titles[][class_title_count] = {

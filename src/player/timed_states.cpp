@@ -1,11 +1,11 @@
 #include "player/timed_states.h"
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sound_requests.h"
 #include "player/pending_work.h"
 #include "player/player_stats.h"
-#include "screens/options.h"
 #include "world/disturbance.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "player/side_panel.h"
 #include "player/subwindows.h"
 #include "screens/character_dump.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/level_state.h"
 
 const sheet_field sheet_field_table[sheet_field_count] = {

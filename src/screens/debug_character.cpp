@@ -4,11 +4,11 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "effects/object_spells.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/sound_requests.h"
 #include "player/level_gain.h"
 #include "player/pending_work.h"

@@ -8,6 +8,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/term.h"
@@ -27,7 +28,6 @@
 #include "player/player_record.h"
 #include "screens/debug_commands.h"
 #include "screens/debug_wish.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 const object_type_choice object_type_choices[object_type_choice_count] = {

@@ -5,6 +5,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/sjis.h"
@@ -18,7 +19,6 @@
 #include "objects/pack.h"
 #include "objects/random_artifacts.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/level_state.h"
 
 namespace {

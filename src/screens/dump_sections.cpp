@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "data/paths.h"
 #include "foundation/command_reader.h"
 #include "foundation/file_rewrite.h"
 #include "foundation/files.h"
@@ -13,6 +12,7 @@
 #include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/quests.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
@@ -15,7 +15,7 @@
 #include "player/player_record.h"
 #include "player/side_panel.h"
 #include "screens/knowledge_lists.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/level_state.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "persist/play_record.h"
 #include "player/player_record.h"
 #include "screens/list_screen.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "screens/text_viewer.h"
 #include "town/quest_levels.h"
 #include "town/stores.h"

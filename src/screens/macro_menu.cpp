@@ -10,6 +10,7 @@
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
 #include "foundation/sjis.h"
@@ -17,7 +18,6 @@
 #include "foundation/term.h"
 #include "persist/character_name.h"
 #include "screens/dump_sections.h"
-#include "screens/options.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "foundation/colour_codes.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"
 #include "foundation/term.h"
-#include "screens/options.h"
 
 namespace {
 

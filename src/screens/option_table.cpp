@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "screens/options.h"
+#include "foundation/options.h"
 
 const option_entry option_table[option_table_rows + 1] = {
     {&rogue_like_commands, 1, 1, 0, 0, "rogue_like_commands", "ローグ風キー配置を使用する"},

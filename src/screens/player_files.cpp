@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 
 bool player_output_place(const char* typed, char* path, int size) {

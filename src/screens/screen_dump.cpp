@@ -5,20 +5,20 @@
 #include <string>
 
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/front_end_services.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/colours.h"
-#include "screens/options.h"
 #include "screens/player_files.h"
 #include "screens/redraw_command.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/prompts.h"
 #include "foundation/sjis.h"
 #include "foundation/sound_requests.h"

@@ -14,6 +14,7 @@
 #include "foundation/format.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/prompts.h"
 #include "foundation/random.h"
 #include "foundation/screen_text.h"
@@ -33,7 +34,6 @@
 #include "player/player_bonuses.h"
 #include "player/player_record.h"
 #include "screens/debug_commands.h"
-#include "screens/options.h"
 #include "town/building_screen.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "data/maxima.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "monsters/race_flags.h"
@@ -18,7 +19,6 @@
 #include "objects/object_value.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 store_record* current_store = nullptr;
 int current_store_type = -1;

@@ -1,10 +1,10 @@
 #include "world/disturbance.h"
 
 #include "foundation/keys.h"
+#include "foundation/options.h"
 #include "game/game_state.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 void interrupt_player_activity(bool stop_searching) {
     if (command_repeat != 0) {

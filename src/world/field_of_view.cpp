@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"

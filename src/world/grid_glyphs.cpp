@@ -2,8 +2,8 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/front_end_services.h"
 #include "foundation/random.h"
-#include "frontend/front_end_services.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "world/map_panel.h"
 
+#include "foundation/options.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/disturbance.h"
 #include "world/level_state.h"
 #include "world/map_drawing.h"

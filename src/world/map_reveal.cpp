@@ -4,12 +4,12 @@
 
 #include "data/maxima.h"
 #include "effects/detection.h"
+#include "foundation/options.h"
 #include "monsters/monster_record.h"
 #include "monsters/monster_visibility.h"
 #include "objects/object_record.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/grid_directions.h"
 #include "world/level_state.h"

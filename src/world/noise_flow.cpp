@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "world/cave_grid.h"
 #include "world/grid_lists.h"
 #include "world/level_state.h"

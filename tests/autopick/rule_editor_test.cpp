@@ -18,7 +18,7 @@
 #include "autopick/rule_editor_draw.h"
 #include "autopick/rule_editor_menu.h"
 #include "autopick/rule_explanation.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/reader_fixture.h"
 #include "foundation/colour_codes.h"
 #include "objects/pack_fixture.h"

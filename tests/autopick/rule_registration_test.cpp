@@ -11,7 +11,7 @@
 
 #include "autopick/rule_matching.h"
 #include "autopick/rule_registration.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "objects/pack_fixture.h"
 #include "persist/character_name.h"
 #include "support/saved_pickup_rules.h"

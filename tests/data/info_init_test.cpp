@@ -7,7 +7,7 @@
 #include "data/info_reader.h"
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 

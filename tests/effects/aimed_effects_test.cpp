@@ -8,7 +8,7 @@
 #include "effects/aimed_effects.h"
 #include "effects/wild_magic.h"
 #include "effects_fixture.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/targeting.h"
 #include "monsters/monster_list.h"
 #include "monsters/monster_visibility.h"

@@ -8,9 +8,9 @@
 
 #include "effects/object_spells.h"
 #include "effects_fixture.h"
-#include "game/game_state.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "objects/object_classes.h"
-#include "screens/options.h"
 
 namespace {
 

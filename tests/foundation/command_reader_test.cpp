@@ -4,6 +4,7 @@
 
 #include "foundation/command_reader.h"
 #include "foundation/prompts.h"
+#include "foundation/shared_flags.h"
 #include "foundation/string_table.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"

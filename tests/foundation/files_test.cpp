@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -7,12 +7,12 @@
 
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "foundation/command_menu.h"
 #include "foundation/prompts.h"
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "reader_fixture.h"
 
 namespace {

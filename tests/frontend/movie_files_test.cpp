@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "foundation/sjis.h"
 #include "foundation/term.h"
 #include "frontend/movie_files.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "frontend/game_windows.h"
 #include "frontend/menu_commands.h"

@@ -13,8 +13,8 @@
 #include "data/info_reader.h"
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

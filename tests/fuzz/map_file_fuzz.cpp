@@ -7,7 +7,7 @@
 #include "data/buildings.h"
 #include "data/map_file.h"
 #include "data/maxima.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "data/quests.h"
 #include "data/towns.h"
 #include "foundation/memory.h"

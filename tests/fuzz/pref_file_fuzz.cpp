@@ -2,8 +2,8 @@
 // from the pref folder, where its includes look too; each input from the
 // preferences as a fresh start has them.
 
-#include "data/paths.h"
 #include "data/pref_file.h"
+#include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "data/info_reader.h"
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "foundation/little_endian.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

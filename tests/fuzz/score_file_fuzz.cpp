@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "fuzz/fuzz_support.h"
 #include "persist/score_file.h"

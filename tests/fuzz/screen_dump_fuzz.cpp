@@ -4,8 +4,8 @@
 // left is written as HTML through the template.
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "fuzz/fuzz_support.h"
 #include "screens/screen_dump.h"

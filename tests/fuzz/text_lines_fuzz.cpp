@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/files.h"
+#include "foundation/paths.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

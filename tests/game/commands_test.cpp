@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/message.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
 #include "foundation/sound_requests.h"
 #include "game/command_dispatch.h"
 #include "game/door_commands.h"
@@ -19,8 +19,9 @@
 #include "monsters/monster_turn_fixture.h"
 #include "objects/object_classes.h"
 #include "objects/pack.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
+#include "foundation/shared_flags.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/chests.h"
 #include "game/command_dispatch.h"
 #include "game/disarming.h"
@@ -17,7 +19,6 @@
 #include "objects/object_classes.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 namespace {
 

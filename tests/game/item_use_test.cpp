@@ -6,7 +6,9 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/activation_command.h"
 #include "game/eating_and_reading.h"
 #include "game/item_use.h"
@@ -18,7 +20,6 @@
 #include "objects/object_list.h"
 #include "objects/pack.h"
 #include "player/timed_states.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "foundation/options.h"
 #include "game/level_feeling.h"
 #include "game/object_sensing.h"
 #include "monsters/monster_fixture.h"
 #include "objects/object_record.h"
 #include "objects/pack.h"
-#include "screens/options.h"
 #include "support/fixture_objects.h"
 #include "support/object_tables.h"
 

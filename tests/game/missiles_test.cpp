@@ -16,8 +16,9 @@
 #include "objects/object_classes.h"
 #include "objects/pack.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
+#include "foundation/shared_flags.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // destroying, inscribing and the tags, refuelling and the listings.
 #include <gtest/gtest.h>
 
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/movement_commands.h"
 #include "game/pack_commands.h"

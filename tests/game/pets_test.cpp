@@ -6,8 +6,8 @@
 
 #include "effects/pet_upkeep.h"
 #include "foundation/message.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
-#include "game/game_state.h"
 #include "game/player_action.h"
 #include "monsters/monster_turn_fixture.h"
 #include "player/player_tables.h"

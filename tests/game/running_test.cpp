@@ -14,7 +14,7 @@
 #include "objects/pack.h"
 #include "monsters/monster_fixture.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

@@ -10,9 +10,9 @@
 
 #include "foundation/format.h"
 #include "foundation/keys.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "game/signal_handlers.h"
-#include "persist/save_state.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

@@ -10,13 +10,14 @@
 #include "effects/effects_fixture.h"
 #include "effects/pet_upkeep.h"
 #include "foundation/command_reader.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "game/special_powers.h"
 #include "game/targeting.h"
 #include "objects/object_classes.h"
 #include "player/player_tables.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "foundation/options.h"
 #include "game/symbol_query.h"
 #include "monsters/monster_turn_fixture.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 
 namespace {

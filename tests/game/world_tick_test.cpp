@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "game/game_state.h"
 #include "game/world_tick.h"
 #include "monsters/monster_fixture.h"
@@ -13,7 +14,6 @@
 #include "objects/pack.h"
 #include "persist/character_save.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/object_tables.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

@@ -29,6 +29,7 @@
 #include "persist/character_save.h"
 #include "persist/save_blocks.h"
 #include "persist/save_state.h"
+#include "foundation/shared_flags.h"
 #include "player/player_record.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

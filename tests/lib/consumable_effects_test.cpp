@@ -10,6 +10,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/shared_flags.h"
 #include "game/eating_and_reading.h"
 #include "game/player_action.h"
 #include "lib/item_use_character.h"

@@ -20,6 +20,7 @@
 #include "objects/pack.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
+#include "foundation/shared_flags.h"
 
 namespace {
 

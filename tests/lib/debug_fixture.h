@@ -14,6 +14,8 @@
 #include "data/level_arrays.h"
 #include "data/maxima.h"
 #include "foundation/keys.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "game/player_action.h"
 #include "lib/item_use_character.h"
@@ -23,7 +25,6 @@
 #include "objects/object_names.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
 

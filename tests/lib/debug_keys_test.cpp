@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/command_reader.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "game/targeting.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
 #include "game/command_dispatch.h"
 #include "lib/debug_fixture.h"

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "data/info_records.h"
-#include "data/paths.h"
 #include "data/towns.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "lib/started_lib.h"
@@ -25,7 +26,6 @@
 #include "persist/save_state.h"
 #include "persist/score_file.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/saved_messages.h"

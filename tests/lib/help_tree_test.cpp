@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "screens/text_viewer.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

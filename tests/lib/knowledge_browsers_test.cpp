@@ -11,6 +11,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/command_reader.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/sjis.h"
 #include "lib/started_lib.h"
 #include "monsters/race_flags.h"
@@ -18,7 +19,6 @@
 #include "player/player_record.h"
 #include "screens/debug_commands.h"
 #include "screens/knowledge_browsers.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 

@@ -13,7 +13,9 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/item_use.h"
 #include "game/magic_devices.h"
 #include "game/player_action.h"
@@ -23,7 +25,6 @@
 #include "monsters/monster_fixture.h"
 #include "objects/object_classes.h"
 #include "objects/pack.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/headless_term.h"
 

@@ -14,6 +14,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "game/targeting.h"
 #include "lib/started_lib.h"
@@ -26,7 +27,6 @@
 #include "objects/object_list.h"
 #include "objects/object_record.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/files.h"
 #include "foundation/format.h"
+#include "foundation/paths.h"
 #include "frontend/movie_files.h"
 #include "frontend/relay.h"
 #include "lib/session_child.h"

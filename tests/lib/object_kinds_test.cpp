@@ -10,13 +10,13 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "lib/started_lib.h"
 #include "objects/kind_allocation.h"
 #include "objects/object_kinds.h"
 #include "objects/object_stacking.h"
 #include "objects/object_value.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 
 namespace {

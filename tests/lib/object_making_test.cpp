@@ -13,6 +13,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "lib/started_lib.h"
 #include "objects/fixed_artifacts.h"
@@ -23,7 +24,6 @@
 #include "objects/object_placement.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 #include "world/level_state.h"
 

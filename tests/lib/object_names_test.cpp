@@ -9,6 +9,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "lib/started_lib.h"
@@ -17,7 +18,6 @@
 #include "objects/object_names.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "effects/effect_types.h"
 #include "foundation/command_menu.h"
@@ -18,8 +17,9 @@
 #include "foundation/key_text.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/string_table.h"
-#include "game/game_state.h"
 #include "screens/colours.h"
 #include "support/saved_globals.h"
 #include "support/saved_messages.h"

@@ -12,10 +12,10 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "effects/effect_types.h"
 #include "foundation/keys.h"
+#include "foundation/paths.h"
 #include "foundation/term.h"
 #include "game/game_state.h"
 #include "lib/session_child.h"

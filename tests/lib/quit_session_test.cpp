@@ -13,7 +13,7 @@
 #include <string>
 
 #include "data/info_init.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "game/signal_handlers.h"
 #include "lib/session_child.h"

@@ -11,6 +11,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
 #include "lib/started_lib.h"
@@ -21,7 +22,6 @@
 #include "objects/pack.h"
 #include "objects/random_artifacts.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/option_table.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "foundation/term.h"
 #include "support/save_file_bytes.h"
 #include "support/saved_globals.h"

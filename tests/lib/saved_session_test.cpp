@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "game/game_state.h"
 #include "lib/session_child.h"

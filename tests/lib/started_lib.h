@@ -11,10 +11,11 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "data/startup.h"
 #include "foundation/message.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "support/headless_term.h"
 #include "support/temp_tree.h"

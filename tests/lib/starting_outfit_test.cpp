@@ -9,6 +9,7 @@
 #include "data/maxima.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "lib/started_lib.h"
 #include "objects/pack.h"
 #include "player/player_record.h"

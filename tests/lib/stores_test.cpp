@@ -12,7 +12,7 @@
 #include "data/towns.h"
 #include "foundation/random.h"
 #include "game/command_dispatch.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/player_action.h"
 #include "lib/started_lib.h"
 #include "objects/object_classes.h"

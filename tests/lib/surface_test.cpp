@@ -19,7 +19,7 @@
 #include "monsters/race_choice.h"
 #include "objects/object_list.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/level_state.h"

@@ -9,10 +9,10 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
-#include "data/paths.h"
 #include "data/pref_file.h"
 #include "effects/effect_types.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
+#include "foundation/paths.h"
 #include "frontend/program_start.h"
 #include "frontend/sound.h"
 #include "frontend/tiles.h"

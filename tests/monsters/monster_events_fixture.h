@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "data/paths.h"
-#include "frontend/front_end_services.h"
+#include "foundation/front_end_services.h"
+#include "foundation/paths.h"
 #include "game/game_state.h"
 #include "monster_fixture.h"
 #include "monsters/monster_names.h"

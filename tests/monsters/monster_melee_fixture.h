@@ -9,6 +9,7 @@
 
 #include "data/info_records.h"
 #include "data/maxima.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monster_events_fixture.h"
 #include "monsters/monster_record.h"
@@ -16,7 +17,6 @@
 #include "objects/object_classes.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 
 inline bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "effects/projection_path.h"
 #include "game/level_loop.h"
 #include "game/game_state.h"

@@ -11,7 +11,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/targeting.h"
 #include "monsters/monster_record.h"
 #include "support/object_tables.h"
@@ -19,7 +19,7 @@
 #include "objects/activations.h"
 #include "player/pending_work.h"
 #include "player/player_fixture.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/fixture_level.h"
 #include "world/level_state.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "pack_fixture.h"
 #include "player/pending_work.h"
 #include "world/cave_grid.h"

@@ -8,7 +8,7 @@
 #include "foundation/format.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "objects/kind_allocation.h"
 #include "objects/object_kinds.h"
 #include "support/object_tables.h"

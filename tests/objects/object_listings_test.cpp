@@ -9,6 +9,7 @@
 
 #include "foundation/colour_codes.h"
 #include "foundation/screen_text.h"
+#include "foundation/shared_flags.h"
 #include "pack_fixture.h"
 
 namespace {

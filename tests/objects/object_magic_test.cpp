@@ -22,7 +22,7 @@
 #include "objects/random_artifacts.h"
 #include "support/object_tables.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/saved_globals.h"
 #include "world/level_state.h"
 

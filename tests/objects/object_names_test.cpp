@@ -16,7 +16,7 @@
 #include "objects/pack.h"
 #include "support/object_tables.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/saved_globals.h"
 
 namespace {

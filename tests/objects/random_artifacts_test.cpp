@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/message.h"
 #include "foundation/random.h"
 #include "foundation/string_table.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "support/object_tables.h"
 #include "objects/activation_table.h"
 #include "objects/activations.h"
@@ -24,7 +24,7 @@
 #include "objects/random_artifacts.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

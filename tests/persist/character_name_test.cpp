@@ -7,15 +7,15 @@
 #include <string>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
 #include "foundation/format.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/sjis.h"
-#include "game/game_state.h"
 #include "persist/character_name.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/saved_pickup_rules.h"

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
 #include "persist/play_record.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"
 #include "world/level_state.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "objects/pack.h"
 #include "persist/score_file.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -7,6 +7,7 @@
 
 #include "character_fixture.h"
 #include "effects/spell_study.h"
+#include "foundation/shared_flags.h"
 #include "player/derived_maxima.h"
 #include "player/pending_work.h"
 #include "player/player_bonuses.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/keys.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "player/hit_points.h"
 #include "player/pending_work.h"

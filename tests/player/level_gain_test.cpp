@@ -5,7 +5,7 @@
 #include <string>
 
 #include "autopick/pickup_rules.h"
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "persist/character_name.h"
 #include "player/experience.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/random.h"
 #include "player/mutations.h"
 #include "player/pending_work.h"

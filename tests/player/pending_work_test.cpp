@@ -7,6 +7,7 @@
 
 #include "autopick/auto_destroy.h"
 #include "data/quests.h"
+#include "foundation/shared_flags.h"
 #include "monsters/monster_visibility.h"
 #include "objects/pack.h"
 #include "player/derived_maxima.h"

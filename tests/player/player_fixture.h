@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "effects/spell_study.h"
+#include "foundation/front_end_services.h"
 #include "foundation/keys.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "game/game_state.h"
 #include "objects/pack.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 

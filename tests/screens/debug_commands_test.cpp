@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "screens/debug_commands.h"

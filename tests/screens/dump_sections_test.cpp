@@ -3,14 +3,14 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "data/paths.h"
 #include "foundation/command_reader.h"
 #include "foundation/keys.h"
 #include "foundation/memory.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "screens/dump_sections.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "data/quests.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "persist/play_record.h"
 #include "player/player_record.h"
 #include "screens/information_commands.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -7,9 +7,9 @@
 
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/options.h"
+#include "foundation/shared_flags.h"
 #include "screens/message_history.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 

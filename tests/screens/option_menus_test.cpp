@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
+#include "foundation/paths.h"
 #include "foundation/command_reader.h"
 #include "foundation/keys.h"
 #include "foundation/sjis.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "persist/character_name.h"
 #include "persist/save_state.h"
 #include "player/player_record.h"
 #include "player/subwindows.h"
 #include "screens/option_menus.h"
 #include "screens/option_table.h"
-#include "screens/options.h"
+#include "foundation/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/temp_tree.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "player/player_record.h"
 #include "screens/colours.h"
-#include "screens/options.h"
 #include "screens/screen_dump.h"
 #include "support/headless_term.h"
 #include "support/ordinary_user.h"

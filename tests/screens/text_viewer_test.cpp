@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "data/paths.h"
 #include "foundation/colour_codes.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
+#include "foundation/paths.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "game/game_state.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "screens/text_viewer.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"

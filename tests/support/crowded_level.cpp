@@ -6,7 +6,6 @@
 #include "data/maxima.h"
 #include "foundation/memory.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
 #include "game/level_loop.h"
 #include "monsters/monster_placement.h"
 #include "monsters/monster_runner.h"

@@ -12,6 +12,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/game_state.h"
 #include "game/targeting.h"
 #include "monsters/monster_placement.h"

@@ -8,8 +8,8 @@
 #pragma once
 #include <iterator>
 
-#include "data/paths.h"
 #include "foundation/memory.h"
+#include "foundation/paths.h"
 
 // Every folder global init_directory_paths sets, lib_dir first.
 inline char** const lib_folder_globals[] = {&lib_dir,    &apex_dir, &bone_dir, &data_dir, &edit_dir,

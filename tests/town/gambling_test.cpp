@@ -10,11 +10,11 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "game/play_session.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "town/gambling.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monsters/monster_fixture.h"
 #include "player/mutations.h"
 #include "player/player_record.h"
-#include "screens/options.h"
 #include "support/fixture_level.h"
 #include "town/nightmares.h"
 

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "foundation/random.h"
+#include "foundation/shared_flags.h"
 #include "game/command_dispatch.h"
 #include "game/player_action.h"
 #include "objects/object_classes.h"

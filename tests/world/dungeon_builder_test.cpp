@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "generation_fixture.h"
 #include "world/generation/dungeon_builder.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/quests.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "screens/options.h"
 #include "support/saved_globals.h"
 #include "world/cave_grid.h"
 #include "world/generation/dungeon_builder.h"

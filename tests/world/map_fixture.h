@@ -7,9 +7,10 @@
 
 #include "data/pref_file.h"
 #include "foundation/colour_codes.h"
+#include "foundation/front_end_services.h"
 #include "foundation/message.h"
+#include "foundation/shared_flags.h"
 #include "foundation/term.h"
-#include "frontend/front_end_services.h"
 #include "player/pending_work.h"
 #include "player/subwindows.h"
 #include "support/fixture_glyphs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "generation_fixture.h"
 #include "world/generation/height_map.h"
 #include "world/generation/rooms.h"

@@ -9,7 +9,7 @@
 #include "data/info_records.h"
 #include "data/maxima.h"
 #include "foundation/message.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "generation_fixture.h"
 #include "world/generation/vaults.h"
 

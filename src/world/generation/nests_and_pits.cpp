@@ -2,11 +2,11 @@
 
 #include "data/info_records.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "foundation/sjis.h"
 #include "monsters/monster_placement.h"
 #include "monsters/race_flags.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/generation/rooms.h"
 #include "world/level_state.h"

@@ -1,10 +1,10 @@
 #include "world/generation/rooms.h"
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monsters/monster_placement.h"
 #include "objects/object_placement.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/generation/basic_rooms.h"
 #include "world/generation/dungeon_builder.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "screens/options.h"
 #include "town/quest_levels.h"
 #include "world/cave_grid.h"
 #include "world/grid_directions.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
 #include "monsters/monster_list.h"
 #include "objects/object_list.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/generation/dungeon_builder.h"
 #include "world/grid_directions.h"

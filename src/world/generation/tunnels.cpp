@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "screens/options.h"
 #include "world/cave_grid.h"
 #include "world/generation/dungeon_builder.h"
 #include "world/grid_directions.h"

@@ -4,8 +4,8 @@
 
 #include "data/maxima.h"
 #include "foundation/message.h"
+#include "foundation/options.h"
 #include "foundation/random.h"
-#include "screens/options.h"
 #include "town/stores.h"
 #include "world/cave_grid.h"
 #include "world/generation/rooms.h"

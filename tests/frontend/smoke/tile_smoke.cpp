@@ -26,7 +26,7 @@
 #include "frontend/program_start.h"
 #include "frontend/tiles.h"
 #include "frontend/window_settings.h"
-#include "game/game_state.h"
+#include "foundation/shared_flags.h"
 #include "player/birth.h"
 #include "player/player_record.h"
 #include "monsters/monster_list.h"

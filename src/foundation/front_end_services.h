@@ -1,20 +1,24 @@
 // What the layers below the front end may take from it, and nothing more.
 // Standard headers only: including it brings in no window, platform or toolkit
-// header. Each is owned by the front-end file named beside it.
+// header. The hooks and flags the base itself reads are defined in the base
+// (front_end_services.cpp) and set by the front end; the rest is owned by the
+// front-end file named beside it.
 #pragma once
 #include <cstdint>
 
-// relay.cpp: sends as much of the queued relay output as the connection takes
-// without waiting; nothing when nothing is queued or no connection exists.
-// The key readers call it before every look at the key queue.
-void send_queued_relay_bytes();
+// Filled by relay.cpp with its sender: sends as much of the queued relay
+// output as the connection takes without waiting; nothing when nothing is
+// queued or no connection exists. The key readers call it before every look
+// at the key queue; null while no relay code is linked, when nothing can be
+// queued.
+extern void (*relay_send_hook)();
 
-// sound.cpp: sound and music are in force (the setting as applied by the front
-// end); sound and music requests are sent only while it is set.
+// Set by sound.cpp: sound and music are in force (the setting as applied by
+// the front end); sound and music requests are sent only while it is set.
 extern uint8_t sound_active;
 
-// game_windows.cpp: the tile set in force (0 none, 1..3); map grids are drawn
-// as tiles while it is not 0.
+// Set by game_windows.cpp: the tile set in force (0 none, 1..3); map grids are
+// drawn as tiles while it is not 0.
 extern uint8_t graphics_mode;
 
 // game_windows.cpp: the title of the main window and of the sub-windows

@@ -1,4 +1,4 @@
-#include "screens/options.h"
+#include "foundation/options.h"
 
 uint8_t quick_messages = 1;
 uint8_t auto_more = 0;

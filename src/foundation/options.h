@@ -1,6 +1,6 @@
-// Option variables (bytes, true when set). The option table that names, pages
-// and saves them is built with the options screen; until then each starts at
-// its default here.
+// Option variables (bytes, true when set), in the base so that every floor can
+// read them. The option table that names, pages and saves them is the screens'
+// (screens/option_table.h); each starts at its default here.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "data/paths.h"
+#include "foundation/paths.h"
 
 #include <cstring>
 
