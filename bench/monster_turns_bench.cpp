@@ -21,6 +21,7 @@
 #include "player/pending_work.h"
 #include "player/player_record.h"
 #include "foundation/options.h"
+#include "support/crowded_level.h"
 #include "support/headless_term.h"
 #include "support/saved_globals.h"
 #include "support/saved_level.h"
@@ -137,20 +138,7 @@ struct monster_level {
     }
 
     void populate() {
-        monsters.assign(monsters.size(), monster_record{});
-        objects.assign(objects.size(), object_record{});
-        monster_list = monsters.data();
-        monster_list_capacity = static_cast<uint16_t>(monsters.size());
-        monster_high_water = 1;
-        live_monster_count = breeder_count = 0;
-        object_list = objects.data();
-        object_list_capacity = static_cast<uint16_t>(objects.size());
-        object_list_end = 1;
-        object_count = 0;
-        race_info_array = races.data();
-        race_info_count = static_cast<uint16_t>(races.size());
-        race_info_names = names.data();
-        for (race_info& race : races) race.alive_now = 0;
+        use_level_lists(monsters, objects, races, names);
 
         player = player_record{};
         player.skip_more_prompts = 1;

@@ -176,7 +176,8 @@ void crowded_level::lay_rooms() {
     }
 }
 
-void crowded_level::place_monsters(const crowd_options& options) {
+void use_level_lists(std::vector<monster_record>& monsters, std::vector<object_record>& objects,
+                     std::vector<race_info>& races, std::vector<char>& names) {
     monsters.assign(monsters.size(), monster_record{});
     objects.assign(objects.size(), object_record{});
     monster_list = monsters.data();
@@ -191,6 +192,10 @@ void crowded_level::place_monsters(const crowd_options& options) {
     race_info_count = static_cast<uint16_t>(races.size());
     race_info_names = names.data();
     for (race_info& race : races) race.alive_now = 0;
+}
+
+void crowded_level::place_monsters(const crowd_options& options) {
+    use_level_lists(monsters, objects, races, names);
     races[spell_caster].spell_freq = races[spell_caster].spell_freq2 = static_cast<uint8_t>(options.caster_frequency);
 
     seed_random(options.seed);

@@ -30,6 +30,11 @@ struct crowd_options {
     int slowed_every = 0;     // and every n-th slowed
 };
 
+// Empties the lists and points the game's monster, object and race lists at
+// them, with no race alive.
+void use_level_lists(std::vector<monster_record>& monsters, std::vector<object_record>& objects,
+                     std::vector<race_info>& races, std::vector<char>& names);
+
 struct crowded_level {
     std::vector<race_info> races;
     std::vector<char> names;
