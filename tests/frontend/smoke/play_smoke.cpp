@@ -656,13 +656,15 @@ void open_saved_game(const fs::path& copy, const fs::path& work, const fs::path&
 }
 
 // On the first level: ']' offers the movie file, a step is recorded, a few
-// seconds pass and another step, then ']' stops the recording.
+// seconds pass and another step, then ']' stops the recording. A monster
+// met on the way can fill the message line, and the key after the step
+// would then only dismiss its -続く-: ESC does that, and else nothing.
 void record_movie(Window main, const main_window_look& look, const fs::path& shot, const fs::path& work) {
     press_keys("]");
     wait_for_text(main, look, {"movie-name", 0, 0, 1, "ムービー記録ファイル:"}, shot, work);
     press_keys("\r4");
     pause_ms(3000);
-    press_keys("6]");
+    press_keys("6\x1b\x1b]");
     wait_for_text(main, look, {"movie-recorded", 0, 0, 1, "録画を終了しました。"}, shot, work);
 }
 
